@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/cli/cli_host.h"
+#include "core/graph_state.h"
+#include "core/status.h"
+
+namespace kelvora::cli {
+
+// What an operation works on: the one in-memory matrix of the run.
+struct Context {
+  GraphState& state;
+  CliHost& host;
+  std::ostream& out;
+};
+
+struct Operation {
+  std::string name;                   // such as "--toggle"
+  std::string argument;               // such as "A,B"; empty when it takes none
+  std::string help;                   // one line
+  bool needs_matrix = true;           // refused before --size, --load or --import
+  std::function<Status(Context&, const std::string& argument)> run;
+};
+
+// The operations of each group of procedures.
+std::vector<Operation> CoreOperations();
+
+// Every operation the tool knows, in the order --help lists them.
+std::vector<Operation> AllOperations();
+
+// Runs the operations named by `arguments` (without the program name) in
+// order. The whole command line is checked before the first one runs; the
+// first failure stops the run. Returns the exit status.
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        bool progress_on_terminal = false);
+
+// Helpers for operations that take numbers: "A,B" and the like.
+Status ParseIntegers(const std::string& text, std::size_t count, std::vector<long long>& values);
+Status ParseReal(const std::string& text, double& value);
+
+}  // namespace kelvora::cli

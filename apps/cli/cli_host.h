@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "core/host.h"
+
+namespace kelvora::cli {
+
+// The host of a command-line run: message texts go to the output, one line
+// per line of text; yes/no questions are answered yes so that a run never
+// waits for a person.
+class CliHost : public Host {
+ public:
+  CliHost(std::ostream& out, std::ostream& err, bool progress_on_terminal);
+
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressValue(int value) override;
+
+  // Ends a progress line, if one is showing.
+  void FinishProgress();
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool progress_ = false;
+  int maximum_ = 0;
+  int last_percent_ = -1;
+};
+
+}  // namespace kelvora::cli

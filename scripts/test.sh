@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test twice: in the release
+# build and under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+for flavour in release sanitize; do
+  scripts/build.sh "$flavour"
+  ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs"
+done

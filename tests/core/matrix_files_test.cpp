@@ -1,0 +1,233 @@
+#include "core/matrix_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/core/recording_host.h"
+#include "tests/core/test_files.h"
+
+namespace kelvora {
+namespace {
+
+using testing::ReadBytes;
+using testing::RecordingHost;
+using testing::TemporaryFolder;
+using testing::WriteBytes;
+
+const char kFiveCycle[] = "5,4\r\n2,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n";
+
+class MatrixFilesTest : public ::testing::Test {
+ protected:
+  void MakeFiveCycle() {
+    ASSERT_TRUE(InitMatrix(state, host, 5, 4));
+    for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {1, 5}}) {
+      ASSERT_EQ(state.Matrix.ToggleEdge(a, b), EditResult::Done);
+    }
+  }
+
+  // Every refusal must leave N, D and the cells as they were.
+  void ExpectRefused(const Status& status, const std::string& words) {
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message().find(words), std::string::npos) << status.message();
+    EXPECT_EQ(state.GraphSize, kept_size);
+    EXPECT_EQ(state.DoubleDegree, kept_degree);
+    EXPECT_EQ(state.Matrix, kept);
+  }
+  void Keep() {
+    kept = state.Matrix;
+    kept_size = state.GraphSize;
+    kept_degree = state.DoubleDegree;
+  }
+
+  GraphState state;
+  RecordingHost host;
+  TemporaryFolder folder;
+  CellMatrix kept;
+  int kept_size = 0;
+  int kept_degree = 0;
+};
+
+TEST_F(MatrixFilesTest, FiveCycleExportsExactly) {
+  MakeFiveCycle();
+  const std::string path = folder.File("c5.txt");
+  ASSERT_TRUE(ExportMatrixText(state, path));
+  EXPECT_EQ(ReadBytes(path), kFiveCycle);
+}
+
+TEST_F(MatrixFilesTest, SaveWritesTheLittleEndianColumnMajorLayout) {
+  ASSERT_TRUE(InitMatrix(state, host, 3, -2));
+  state.Matrix.Set(1, 2, 9);  // unsymmetric: column order shows
+  const std::string path = folder.File("m.mdf");
+  ASSERT_TRUE(SaveMatrixFile(state, path));
+  const std::string bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 4u + 9u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x03\x00\xFE\xFF", 4));
+  EXPECT_EQ(bytes[4 + 1 * 3 + 0], 9);  // column 2, row 1
+  EXPECT_EQ(bytes[4 + 0 * 3 + 1], 0);  // column 1, row 2
+}
+
+TEST_F(MatrixFilesTest, SaveLoadRoundTripKeepsEveryByte) {
+  MakeFiveCycle();
+  state.Matrix.Set(2, 4, 7);  // a conflict and an asymmetry survive
+  state.DoubleDegree = 9;     // a D that does not match N survives too
+  const std::string path = folder.File("m.mdf");
+  ASSERT_TRUE(SaveMatrixFile(state, path));
+  const CellMatrix saved = state.Matrix;
+  ASSERT_TRUE(InitMatrix(state, host, 20, 8));
+  state.GridLines[3] = 2;
+  ASSERT_TRUE(LoadMatrixFile(state, host, path));
+  EXPECT_EQ(state.GraphSize, 5);
+  EXPECT_EQ(state.DoubleDegree, 9);
+  EXPECT_EQ(state.Matrix, saved);
+  EXPECT_EQ(state.GridLines, std::vector<std::uint8_t>(6, 0));
+  EXPECT_EQ(host.labels[2], "5");
+  // Saving again writes the same bytes.
+  const std::string again = folder.File("again.mdf");
+  ASSERT_TRUE(SaveMatrixFile(state, again));
+  EXPECT_EQ(ReadBytes(again), ReadBytes(path));
+}
+
+TEST_F(MatrixFilesTest, ImportOfTheExportIsTheBuiltCycle) {
+  MakeFiveCycle();
+  const std::string built = folder.File("built.mdf");
+  ASSERT_TRUE(SaveMatrixFile(state, built));
+  const std::string text = folder.File("c5.txt");
+  WriteBytes(text, kFiveCycle);
+  ASSERT_TRUE(InitMatrix(state, host, 9, 2));
+  ASSERT_TRUE(ImportMatrixText(state, host, text));
+  const std::string imported = folder.File("imported.mdf");
+  ASSERT_TRUE(SaveMatrixFile(state, imported));
+  EXPECT_EQ(ReadBytes(imported), ReadBytes(built));
+}
+
+TEST_F(MatrixFilesTest, ImportReadsFieldsAsAStream) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"explicit zeros", "5,4\r\n2,5,0\r\n1,3,0\r\n2,4,0\r\n3,5,0\r\n1,4,0\r\n"},
+      {"line feeds only", "5,4\n2,5,\n1,3,\n2,4,\n3,5,\n1,4,\n"},
+      {"a list running on into the next line", "5,4\r\n2,5\r\n,1,3,\r\n2,4,\r\n3,5,\r\n1,4,"},
+      {"spaces around numbers", "5, 4\r\n 2 ,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n"},
+  };
+  MakeFiveCycle();
+  const CellMatrix cycle = state.Matrix;
+  for (const auto& c : cases) {
+    const std::string path = folder.File("in.txt");
+    WriteBytes(path, c.text);
+    ASSERT_TRUE(InitMatrix(state, host, 2, 2));
+    const Status status = ImportMatrixText(state, host, path);
+    ASSERT_TRUE(status) << c.name << ": " << status.message();
+    EXPECT_EQ(state.Matrix, cycle) << c.name;
+    EXPECT_EQ(state.DoubleDegree, 4) << c.name;
+  }
+}
+
+TEST_F(MatrixFilesTest, ExportListsOnlyExactEdgeCells) {
+  // An edge inside a triangle carries its count (code 3) and is not listed;
+  // vertex 4 has no edges and gives an empty line.
+  ASSERT_TRUE(InitMatrix(state, host, 4, 4));
+  state.Matrix.Set(1, 2, 3);
+  state.Matrix.Set(2, 1, 3);
+  state.Matrix.Set(2, 3, 1);
+  state.Matrix.Set(3, 2, 1);
+  const std::string path = folder.File("t.txt");
+  ASSERT_TRUE(ExportMatrixText(state, path));
+  EXPECT_EQ(ReadBytes(path), "4,4\r\n\r\n3,\r\n2,\r\n\r\n");
+  ASSERT_TRUE(ImportMatrixText(state, host, path));
+  EXPECT_EQ(state.Matrix(2, 3), 1);
+  EXPECT_EQ(state.Matrix(1, 2), 0);
+  EXPECT_EQ(state.Matrix(4, 4), 0);
+  EXPECT_EQ(state.Matrix(2, 2), 2);
+}
+
+TEST_F(MatrixFilesTest, ImportOfAOneSidedListGivesAnUnsymmetricMatrix) {
+  const std::string path = folder.File("one.txt");
+  WriteBytes(path, "3,2\r\n2,\r\n\r\n\r\n");
+  ASSERT_TRUE(ImportMatrixText(state, host, path));
+  EXPECT_EQ(state.Matrix(1, 2), 1);
+  EXPECT_EQ(state.Matrix(2, 1), 0);
+  EXPECT_EQ(state.Matrix(1, 1), 0);  // no edge 2-1 to walk back along
+}
+
+TEST_F(MatrixFilesTest, RefusedFilesLeaveTheMatrixAlone) {
+  MakeFiveCycle();
+  Keep();
+  auto mdf = [](int n, int d, std::size_t cells) {
+    std::string bytes;
+    bytes += static_cast<char>(n & 0xFF);
+    bytes += static_cast<char>((n >> 8) & 0xFF);
+    bytes += static_cast<char>(d & 0xFF);
+    bytes += static_cast<char>((d >> 8) & 0xFF);
+    return bytes + std::string(cells, '\0');
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } binaries[] = {
+      {"short.mdf", mdf(10, 6, 99), "truncated"},
+      {"header.mdf", std::string("\x05", 1), "too short"},
+      {"tiny.mdf", mdf(1, 0, 1), "outside the range 2 to 3250"},
+      {"huge.mdf", mdf(3251, 114, 0), "outside the range 2 to 3250"},
+      {"negative.mdf", mdf(-2, 4, 0), "outside the range 2 to 3250"},
+  };
+  for (const auto& c : binaries) {
+    WriteBytes(folder.File(c.name), c.bytes);
+    ExpectRefused(LoadMatrixFile(state, host, folder.File(c.name)), c.words);
+  }
+  ExpectRefused(LoadMatrixFile(state, host, folder.File("missing.mdf")), "does not exist");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("missing.mdf")));
+  ExpectRefused(LoadMatrixFile(state, host, folder.path().string()), "folder");
+
+  const struct {
+    const char* name;
+    const char* text;
+    const char* words;
+  } texts[] = {
+      {"column above N", "3,2\r\n2,\r\n4,\r\n\r\n", "line 3, field 1: the column 4 lies outside 1..3"},
+      {"negative column", "3,2\r\n2,-1,\r\n\r\n\r\n", "line 2, field 2: the column -1"},
+      {"ends early", "3,2\r\n2,\r\n1,\r\n", "ends before vertex 3 is complete"},
+      {"not a number", "3,2\r\n2,x,\r\n\r\n\r\n", "line 2, field 2: \"x\" is not a whole number"},
+      {"a fraction", "3,2\r\n2.5,\r\n\r\n\r\n", "line 2, field 1: \"2.5\" is not a whole number"},
+      {"quotes", "3,2\r\n\"2\",\r\n\r\n\r\n", "is not a whole number"},
+      {"size too small", "1,0\r\n\r\n", "line 1, field 1: the graph size 1"},
+      {"size too large", "4000,2\r\n", "outside the range 2 to 3250"},
+      {"empty file", "", "ends before the graph size"},
+      {"no degree", "3", "ends before the degree value"},
+      {"degree beyond 16 bits", "3,40000\r\n\r\n\r\n\r\n", "does not fit in 16 bits"},
+  };
+  for (const auto& c : texts) {
+    const std::string path = folder.File("bad.txt");
+    WriteBytes(path, c.text);
+    SCOPED_TRACE(c.name);
+    ExpectRefused(ImportMatrixText(state, host, path), c.words);
+  }
+}
+
+TEST_F(MatrixFilesTest, FailedWritesLeaveNoFileBehind) {
+  MakeFiveCycle();
+  const std::string nowhere = folder.File("no-such-folder/m.mdf");
+  EXPECT_FALSE(SaveMatrixFile(state, nowhere));
+  EXPECT_FALSE(ExportMatrixText(state, folder.File("no-such-folder/m.txt")));
+  EXPECT_FALSE(SaveMatrixFile(state, folder.path().string()));
+
+  // An existing file survives a failed replacement untouched.
+  const std::string path = folder.File("keep.mdf");
+  WriteBytes(path, "old");
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+  if (access(folder.path().c_str(), W_OK) != 0) {  // root may write anyway
+    EXPECT_FALSE(SaveMatrixFile(state, path));
+    EXPECT_EQ(ReadBytes(path), "old");
+  }
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().front() == '.', false) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,73 @@
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelvora {
+namespace {
+
+TEST(NumberTextTest, RoundHalfEven) {
+  const struct {
+    double value;
+    long long rounded;
+  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+               {2.4999, 2}, {2.5001, 3}, {50.5, 50}, {51.5, 52}, {113.99, 114}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+}
+
+TEST(NumberTextTest, LeadingNumber) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"50.5", 50.5}, {"12abc", 12}, {"", 0},       {"abc", 0},     {"  7", 7},
+               {"-3", -3},     {"+4", 4},     {"1e3", 1000}, {"2e", 2},      {"1.2.3", 1.2},
+               {".5", 0.5},    {"-", 0},      {"3250", 3250}, {"5,5", 5},    {"1E-2x", 0.01}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isinf(LeadingNumber("1e999")));
+}
+
+TEST(NumberTextTest, FormatGeneral) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {7.5, "7.5"},
+      {-2.25, "-2.25"},
+      {350, "350"},
+      {0.1 + 0.2, "0.3"},  // fifteen digits hide the binary noise
+      {1.0 / 3.0, "0.333333333333333"},
+      {123456789012345678.0, "1.23456789012346E+17"},
+      {12345678901234567890.0, "1.23456789012346E+19"},
+      {1e15, "1E+15"},
+      {999999999999999.0, "999999999999999"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {-1.5e-300, "-1.5E-300"},
+      {48, "48"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value, '.'), c.text) << c.value;
+  EXPECT_EQ(FormatGeneral(7.5, ','), "7,5");
+}
+
+TEST(NumberTextTest, FormatPicture) {
+  const struct {
+    double value;
+    const char* picture;
+    const char* text;
+  } cases[] = {
+      {7, "0000", "0007"},       {12345, "0000", "12345"}, {0, "0000", "0000"},
+      {2.5, "0000", "0002"},     {3.5, "0000", "0004"},    {0.5, "0.####", "0.5"},
+      {12.3456789, "0.####", "12.3457"}, {3, "0.####", "3"},  {0.00004, "0.####", "0"},
+      {-1.25, "0.####", "-1.25"}, {12.34, "0.00", "12.34"}, {1.2, "0.00", "1.20"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPicture(c.value, c.picture, '.'), c.text) << c.value << " " << c.picture;
+  }
+  EXPECT_EQ(FormatPicture(0.25, "0.####", ','), "0,25");
+}
+
+}  // namespace
+}  // namespace kelvora
