@@ -51,6 +51,8 @@ struct GraphState {
   int VisibleRows = 0;
   int VisibleCols = 0;
   bool SuppressScrollRedraw = false;
+  // The Toolbox display switch that marks dead open cells.
+  bool StrongCheckDisplay = false;
 
   // Cursor and selection.
   std::int16_t CursorRow = 1;

@@ -48,6 +48,11 @@ class Host {
   // One marker at a view position (1-based, relative to the scroll origin).
   virtual void DrawMarker(int /*view_row*/, int /*view_col*/, MarkerShape /*shape*/, Rgb /*colour*/) {}
 
+  // The matrix picture as a plain pixel canvas: cleared to its background,
+  // then single pixels (x, y from the top-left corner).
+  virtual void ClearPicture() {}
+  virtual void SetPixel(int /*x*/, int /*y*/, Rgb /*colour*/) {}
+
   // The value labels of the graph properties panel, by their index.
   virtual void SetPropertyLabel(int /*index*/, const std::string& /*text*/) {}
 
