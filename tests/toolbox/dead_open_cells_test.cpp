@@ -1,0 +1,116 @@
+#include "toolbox/dead_open_cells.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/toolbox/scan_host.h"
+
+namespace kelvora {
+namespace {
+
+using testing::RandomAnyMatrix;
+using testing::RandomExactMatrix;
+
+TEST(DeadOpenCellTest, MarksOpenCellsThatAreNoVacancy) {
+  // Edges 1-2 and 2-3 on 6 vertices, D = 4: vertex 2 is saturated.
+  CellMatrix m(6);
+  ASSERT_EQ(m.ToggleEdge(1, 2), EditResult::Done);
+  ASSERT_EQ(m.ToggleEdge(2, 3), EditResult::Done);
+  ASSERT_EQ(m.ToggleEdge(4, 5), EditResult::Done);
+  const struct {
+    int row, col;
+    bool dead;
+  } cases[] = {
+      {2, 4, true},   // saturated endpoint
+      {6, 2, true},   // either side
+      {1, 4, false},  // fits
+      {1, 5, false},  // fits
+      {3, 6, false},  // fits
+      {1, 3, false},  // a path cell is not open
+      {1, 2, false},  // an edge cell is not open
+      {4, 4, false},  // the diagonal never
+      {0, 3, false},  // outside the matrix
+      {3, 7, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDeadOpenCell(m, 4, c.row, c.col), c.dead) << c.row << "," << c.col;
+  }
+  // 1 - 4 - 5: an edge 1-5 is fine, but after 1-4 an edge 3-4 would close
+  // the 4-cycle 3-2-1-4.
+  ASSERT_EQ(m.ToggleEdge(1, 4), EditResult::Done);
+  EXPECT_TRUE(IsDeadOpenCell(m, 6, 3, 4));
+  EXPECT_FALSE(IsDeadOpenCell(m, 6, 3, 6));
+}
+
+TEST(DeadOpenCellMapTest, AgreesWithTheCellTestOnEveryKindOfMatrix) {
+  struct Case {
+    const char* name;
+    CellMatrix matrix;
+    int d;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", CellMatrix(70), 16});
+  cases.push_back({"sparse exact", RandomExactMatrix(130, 100, 21), 22});
+  cases.push_back({"dense exact", RandomExactMatrix(130, 500, 22), 22});
+  cases.push_back({"saturating", RandomExactMatrix(130, 300, 23), 8});
+  cases.push_back({"any codes", RandomAnyMatrix(100, 24, true), 6});
+  cases.push_back({"unsymmetric", RandomAnyMatrix(100, 25, false), 4});
+  {
+    CellMatrix m(70);  // odd codes whose byte product with another is 2
+    m.Set(1, 40, 3);
+    m.Set(2, 40, 86);
+    m.Set(3, 41, 129);
+    m.Set(4, 41, 2);
+    m.Set(5, 5, 2);
+    m.Set(6, 5, 1);
+    cases.push_back({"odd products", m, 10});
+  }
+  for (const Case& c : cases) {
+    const int n = c.matrix.size();
+    int dead = 0;
+    const DeadOpenCellMap whole(c.matrix, c.d, 1, n, 1, n);
+    for (int r = 1; r <= n; ++r) {
+      for (int col = 1; col <= n; ++col) {
+        const bool expected = IsDeadOpenCell(c.matrix, c.d, r, col);
+        ASSERT_EQ(whole.IsDead(r, col), expected) << c.name << " " << r << "," << col;
+        dead += expected ? 1 : 0;
+      }
+    }
+    if (std::string(c.name) != "empty") {
+      EXPECT_GT(dead, 0) << c.name;
+    }
+    // A window of the block: the same answers inside, none outside.
+    const DeadOpenCellMap window(c.matrix, c.d, 11, 30, 25, 40);
+    for (int r = 1; r <= n; ++r) {
+      for (int col = 1; col <= n; ++col) {
+        const bool inside = r >= 11 && r < 41 && col >= 25 && col < 65;
+        ASSERT_EQ(window.IsDead(r, col), inside && whole.IsDead(r, col))
+            << c.name << " " << r << "," << col;
+      }
+    }
+  }
+}
+
+TEST(DeadOpenCellMapTest, FollowsTheViewWindowAndClipsToTheMatrix) {
+  GraphState state;
+  Host host;
+  ASSERT_TRUE(InstallMatrix(state, host, RandomExactMatrix(60, 120, 31), 8));
+  state.TopRow = 40;
+  state.LeftCol = 5;
+  state.VisibleRows = 30;  // reaches past N
+  state.VisibleCols = 20;
+  const DeadOpenCellMap view = DeadOpenCellMap::ForView(state);
+  int dead = 0;
+  for (int r = 0; r <= 61; ++r) {
+    for (int c = 0; c <= 61; ++c) {
+      const bool inside = r >= 41 && r <= 60 && c >= 6 && c <= 25;
+      const bool expected = inside && IsDeadOpenCell(state, r, c);
+      EXPECT_EQ(view.IsDead(r, c), expected) << r << "," << c;
+      dead += expected ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dead, 0);
+  EXPECT_FALSE(DeadOpenCellMap().IsDead(1, 1));
+}
+
+}  // namespace
+}  // namespace kelvora

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/cell_matrix.h"
+#include "tests/core/recording_host.h"
+
+namespace kelvora::testing {
+
+// A recording host that also keeps what the scans draw, answers input boxes
+// from a queue and can act in the middle of a run.
+class ScanHost : public RecordingHost {
+ public:
+  struct Marker {
+    int view_row;
+    int view_col;
+    MarkerShape shape;
+    Rgb colour;
+    friend bool operator==(const Marker&, const Marker&) = default;
+  };
+  struct Pixel {
+    int x;
+    int y;
+    Rgb colour;
+  };
+
+  bool Yield() override {
+    const bool go_on = RecordingHost::Yield();
+    if (on_yield) on_yield(yields);
+    return go_on && !closing;
+  }
+  void DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) override {
+    markers.push_back({view_row, view_col, shape, colour});
+  }
+  void ClearPicture() override {
+    ++clears;
+    pixels.clear();
+  }
+  void SetPixel(int x, int y, Rgb colour) override { pixels.push_back({x, y, colour}); }
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string&) override {
+    prompts.push_back(prompt);
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::string> next = answers.front();
+    answers.pop_front();
+    return next;
+  }
+
+  // Called after every yield with the number of yields so far.
+  std::function<void(int)> on_yield;
+  std::vector<Marker> markers;
+  std::vector<Pixel> pixels;
+  int clears = 0;
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> prompts;
+};
+
+// The Petersen graph, the Moore graph of degree 3 on 10 vertices: the outer
+// five-cycle 1..5, the spokes i - i + 5 and the inner pentagram.
+inline CellMatrix PetersenGraph() {
+  CellMatrix matrix(10);
+  for (int i = 0; i < 5; ++i) {
+    (void)matrix.ToggleEdge(1 + i, 1 + (i + 1) % 5);
+    (void)matrix.ToggleEdge(1 + i, 6 + i);
+    (void)matrix.ToggleEdge(6 + i, 6 + (i + 2) % 5);
+  }
+  return matrix;
+}
+
+// Edges added at random on open cells only: no triangle, exact counts.
+inline CellMatrix RandomExactMatrix(int n, int edges, unsigned seed) {
+  CellMatrix matrix(n);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> vertex(1, n);
+  for (int added = 0, tries = 0; added < edges && tries < 100 * edges; ++tries) {
+    const int a = vertex(random);
+    const int b = vertex(random);
+    if (a != b && matrix(a, b) == 0 && matrix.ToggleEdge(a, b) == EditResult::Done) ++added;
+  }
+  return matrix;
+}
+
+// Any codes at all, drawn from those that matter to the tests (including
+// odd conflict codes whose byte product with another code is 2), symmetric
+// or not, with some open cells left.
+inline CellMatrix RandomAnyMatrix(int n, unsigned seed, bool symmetric) {
+  static constexpr std::uint8_t kCodes[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6, 86, 129, 130, 154, 255};
+  CellMatrix matrix(n);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kCodes) - 1);
+  for (int r = 1; r <= n; ++r) {
+    for (int c = symmetric ? r : 1; c <= n; ++c) {
+      const std::uint8_t code = kCodes[pick(random)];
+      matrix.Set(r, c, code);
+      if (symmetric) matrix.Set(c, r, code);
+    }
+  }
+  if (symmetric) matrix.RecheckSymmetry();
+  return matrix;
+}
+
+}  // namespace kelvora::testing
