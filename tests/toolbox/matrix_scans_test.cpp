@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "tests/toolbox/scan_host.h"
@@ -182,6 +183,17 @@ TEST(EdgeFitsOnceAddedTest, AnswersAsTheTrialEdgeWouldWithoutTouchingTheMatrix) 
   matrices.emplace_back(RandomExactMatrix(40, 150, 8), 12);
   matrices.emplace_back(RandomAnyMatrix(30, 9, true), 6);
   matrices.emplace_back(RandomAnyMatrix(30, 10, false), 6);
+  // Small exact matrices with a few cells spoilt, so that each odd or
+  // extreme code meets otherwise clean rows.
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> vertex(1, 9);
+  static constexpr std::uint8_t kSpoilt[] = {0, 1, 3, 5, 253, 254, 255};
+  std::uniform_int_distribution<std::size_t> spoilt(0, std::size(kSpoilt) - 1);
+  for (unsigned seed = 0; seed < 400; ++seed) {
+    CellMatrix m = RandomExactMatrix(9, 6, 100 + seed);
+    for (int spoil = 0; spoil < 2; ++spoil) m.Set(vertex(random), vertex(random), kSpoilt[spoilt(random)]);
+    matrices.emplace_back(std::move(m), 6);
+  }
   int tested = 0;
   int failing = 0;
   for (auto& [matrix, d] : matrices) {
