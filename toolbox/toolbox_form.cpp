@@ -1,0 +1,365 @@
+#include "toolbox/toolbox_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/number_text.h"
+#include "toolbox/toolbox_commands.h"
+#include "view/grid_pattern.h"
+#include "view/workbench.h"
+
+namespace kelvora {
+
+namespace {
+
+// The client area in twips.
+constexpr int kClientWidth = 7695;
+constexpr int kClientHeight = 2100;
+
+struct ControlPlace {
+  int index;
+  const char* caption;
+  int left, top, width, height;
+};
+
+constexpr ControlPlace kButtons[] = {
+    {1, "Force Redraw", 120, 120, 1215, 375},   {2, "Clear Matrix", 120, 600, 1215, 375},
+    {3, "AutoComplete", 1440, 120, 1215, 375},  {4, "Random Fill", 1440, 600, 1215, 375},
+    {5, "Draw Map", 2760, 600, 1095, 375},      {6, "Vacancies", 3960, 600, 975, 375},
+    {7, "Smart Fill", 5040, 600, 855, 375},     {10, "Fill && Spread", 1440, 1080, 1215, 375},
+    {11, "Fill All 2", 5040, 1080, 855, 375},   {12, "StrongCheck", 2760, 1080, 1095, 375},
+    {13, "Swap R/C", 3960, 1080, 975, 375},
+};
+
+constexpr ControlPlace kOptions[] = {
+    {1, "None", 120, 240, 855, 315},
+    {2, "Canonic form", 120, 600, 1335, 195},
+    {3, "User:", 120, 840, 975, 315},
+};
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+int Twips(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+// The digit filter of the size box: characters other than digits and
+// backspace are dropped. Keys that type no character (arrows, Delete) and
+// shortcuts such as Ctrl+V pass; pasted text is read by its leading number.
+bool PassesDigitFilter(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (text.isEmpty()) return true;
+  if ((key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0) return true;
+  const QChar c = text.at(0);
+  if (c == QChar(8)) return true;
+  if (!c.isPrint()) return true;
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+ToolboxForm::ToolboxForm(Workbench& workbench, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      workbench_(workbench) {
+  setWindowTitle(Text("Toolbox"));
+
+  for (const ControlPlace& place : kButtons) {
+    auto* button = new QPushButton(Text(place.caption), this);
+    button->setObjectName(Text("Cmd(%1)").arg(place.index));
+    cmd_[place.index] = button;
+    const int index = place.index;
+    connect(button, &QPushButton::clicked, this, [this, index] { Cmd_Click(index); });
+  }
+
+  auto check = [this](const char* name, const char* caption) {
+    auto* box = new QCheckBox(Text(caption), this);
+    box->setObjectName(Text(name));
+    return box;
+  };
+  chk_[1] = check("Chk(1)", "StrongCheck");
+  chk_[2] = check("Chk(2)", "Spread");
+  chk2_ = check("Chk2", "Mix");
+  chk3_ = check("Chk3", "Sym");
+  chk5_ = check("Chk5", "1Row");
+  chk6_ = check("Chk6", "1Col");
+  chk4_ = check("Chk4", "Stop");
+  chk7_ = check("Chk7", "Back");
+  connect(chk_[1], &QCheckBox::toggled, this, [this](bool checked) {
+    workbench_.State().StrongCheckDisplay = checked;
+    workbench_.RedrawMatrix();
+  });
+
+  lbl_ = new QLabel(Text("Size:"), this);
+  lbl_->setObjectName(Text("Lbl"));
+  tbx_ = new QLineEdit(Text("1"), this);
+  tbx_->setObjectName(Text("Tbx"));
+  accepted_size_text_ = tbx_->text();
+  connect(tbx_, &QLineEdit::textChanged, this, &ToolboxForm::SizeChanged);
+
+  fra_ = new QGroupBox(Text("Grid Pattern"), this);
+  fra_->setObjectName(Text("Fra"));
+  for (const ControlPlace& place : kOptions) {
+    auto* option = new QRadioButton(Text(place.caption), fra_);
+    option->setObjectName(Text("Opt(%1)").arg(place.index));
+    opt_[place.index] = option;
+    const int index = place.index;
+    connect(option, &QRadioButton::pressed, this, [this] { option_pressed_ = true; });
+    connect(option, &QRadioButton::released, this, [this] { option_pressed_ = false; });
+    connect(option, &QRadioButton::clicked, this, [this, index] { ApplyGridPattern(index); });
+    connect(option, &QRadioButton::toggled, this,
+            [this, index](bool checked) { OptionToggled(index, checked); });
+  }
+  {
+    const QSignalBlocker blocker(opt_[1]);
+    opt_[1]->setChecked(true);
+  }
+  tbx2_ = new QLineEdit(Text("0"), fra_);
+  tbx2_->setObjectName(Text("Tbx2"));
+  // The step box lies over the frame's right edge, above the frame.
+  tbx3_ = new QLineEdit(Text("5"), this);
+  tbx3_->setObjectName(Text("Tbx3"));
+
+  sld_ = new QSlider(Qt::Horizontal, this);
+  sld_->setObjectName(Text("Sld"));
+  sld_->setRange(kMinCellSize, kMaxCellSize);
+  sld_->setValue(kStartCellSize);
+  sld_->setPageStep(4);
+  sld_->setTickPosition(QSlider::TicksBelow);
+  sld_->setTickInterval(2);
+  // Dragging moves the thumb only; the value changes when it is released,
+  // so that one move of the slider is one change of cell size.
+  sld_->setTracking(false);
+  connect(sld_, &QSlider::valueChanged, this, &ToolboxForm::CellSizeChanged);
+
+  LayOut();
+
+  // Key preview: every key pressed in this window reaches the shortcut
+  // table first.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+int ToolboxForm::TwipsToPixelsX(int twips) const { return Twips(twips, logicalDpiX()); }
+int ToolboxForm::TwipsToPixelsY(int twips) const { return Twips(twips, logicalDpiY()); }
+
+void ToolboxForm::Place(QWidget* control, int left, int top, int width, int height) {
+  control->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                       TwipsToPixelsY(height));
+}
+
+void ToolboxForm::LayOut() {
+  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+  for (const ControlPlace& place : kButtons) {
+    Place(cmd_[place.index], place.left, place.top, place.width, place.height);
+  }
+  Place(chk_[1], 120, 1080, 1335, 195);
+  Place(chk_[2], 120, 1320, 975, 195);
+  Place(chk2_, 4200, 120, 735, 195);
+  Place(chk3_, 4200, 360, 735, 195);
+  Place(chk5_, 4920, 120, 735, 195);
+  Place(chk6_, 4920, 360, 735, 195);
+  Place(chk4_, 6000, 1320, 735, 195);
+  Place(chk7_, 6720, 1320, 735, 195);
+  Place(lbl_, 2760, 200, 345, 195);
+  lbl_->adjustSize();  // the label sizes itself to its text
+  Place(tbx_, 3240, 120, 495, 285);
+  Place(fra_, 6000, 0, 1575, 1215);
+  for (const ControlPlace& place : kOptions) {
+    Place(opt_[place.index], place.left, place.top, place.width, place.height);
+  }
+  Place(tbx2_, 840, 840, 255, 285);
+  Place(tbx3_, 7200, 840, 255, 285);
+  tbx3_->raise();
+  Place(sld_, 0, 1560, 7695, 495);
+}
+
+QPushButton* ToolboxForm::Cmd(int index) const {
+  const auto found = cmd_.find(index);
+  return found == cmd_.end() ? nullptr : found->second;
+}
+
+QCheckBox* ToolboxForm::Chk(int index) const {
+  const auto found = chk_.find(index);
+  return found == chk_.end() ? nullptr : found->second;
+}
+
+QRadioButton* ToolboxForm::Opt(int index) const {
+  const auto found = opt_.find(index);
+  return found == opt_.end() ? nullptr : found->second;
+}
+
+void ToolboxForm::Cmd_Click(int index) {
+  workbench_.SetStatusWorking();
+  GraphState& state = workbench_.State();
+  Host& host = workbench_.ProcedureHost();
+  switch (index) {
+    case 1:  // Force Redraw: the ending redraws
+      EndWithRedraw();
+      return;
+    case 2:
+      if (Status status = ClearMatrix(state); !status) Report(status.message());
+      EndWithRedraw();
+      return;
+    case 3:
+      if (Finished(AutoComplete(state, host))) EndWithRedraw();
+      return;
+    case 5:
+      if (Finished(DrawMap(state, host))) EndReadyOnly();
+      return;
+    case 6: {
+      const VacancyCount result = CountVacancies(state, host);
+      if (!Finished(result.run)) return;
+      host.ShowMessage(std::to_string(result.count), "", MessageIcon::None, MessageButtons::Ok);
+      EndReadyOnly();
+      return;
+    }
+    case 12:
+      if (Finished(StrongCheck(state, host))) EndReadyOnly();
+      return;
+    case 13:
+      if (Status status = SwapRowsAndColumns(state, host); !status) Report(status.message());
+      EndWithRedraw();
+      return;
+    default:
+      // 8, 9 and any other index have no command; Random Fill (4), Smart
+      // Fill (7), Fill & Spread (10) and Fill All 2 (11) are not here yet.
+      EndReadyOnly();
+      return;
+  }
+}
+
+bool ToolboxForm::Finished(const RunResult& result) {
+  switch (result.end) {
+    case RunEnd::Finished:
+      return true;
+    case RunEnd::Refused:
+      Report(result.refusal);
+      return false;
+    case RunEnd::Stopped:  // the program is closing: nothing more to show
+      return false;
+  }
+  return false;
+}
+
+void ToolboxForm::Report(const std::string& message) {
+  workbench_.ProcedureHost().ShowMessage(message, "", MessageIcon::None, MessageButtons::Ok);
+}
+
+void ToolboxForm::EndReadyOnly() {
+  if (!workbench_.State().Busy()) workbench_.SetStatusReady();
+}
+
+void ToolboxForm::EndWithRedraw() {
+  workbench_.RedrawMatrix();
+  EndReadyOnly();
+}
+
+void ToolboxForm::SetSizeText(const QString& text) { tbx_->setText(text); }
+
+void ToolboxForm::SizeChanged(const QString& text) {
+  const std::optional<SizeChoice> choice = ChooseSize(LeadingNumber(text.toStdString()));
+  if (!choice) return;  // out of range or no number: nothing changes
+  GraphState& state = workbench_.State();
+  const Status status =
+      InitMatrix(state, workbench_.ProcedureHost(), choice->GraphSize, choice->DoubleDegree);
+  if (!status) {
+    // Refused while a long procedure runs: the box shows the size in force.
+    const QString shown = accepted_size_text_;
+    Report(status.message());
+    const QSignalBlocker blocker(tbx_);
+    tbx_->setText(shown);
+    return;
+  }
+  accepted_size_text_ = text;
+  workbench_.RedrawMatrix();
+}
+
+int ToolboxForm::CellSizeValue() const { return sld_->value(); }
+
+void ToolboxForm::RaiseCellSizeMinimum(int minimum) {
+  sld_->setMinimum(std::clamp(minimum, kMinCellSize, kMaxCellSize));
+}
+
+void ToolboxForm::CellSizeChanged(int value) {
+  GraphState& state = workbench_.State();
+  state.CellSize = static_cast<std::uint8_t>(std::clamp(value, 1, 255));
+  // The scroll bars whose range changes now do not redraw on their own.
+  const bool suppressed = state.SuppressScrollRedraw;
+  state.SuppressScrollRedraw = true;
+  workbench_.UpdateViewExtent();
+  workbench_.RedrawMatrix();
+  state.SuppressScrollRedraw = suppressed;
+}
+
+int ToolboxForm::SelectedGridPattern() const {
+  for (const auto& [index, option] : opt_) {
+    if (option->isChecked()) return index;
+  }
+  return 0;
+}
+
+void ToolboxForm::SelectGridPattern(int index) {
+  QRadioButton* option = Opt(index);
+  if (option == nullptr) return;
+  if (option->isChecked()) {
+    ApplyGridPattern(index);  // selecting it again applies it again
+  } else {
+    option->setChecked(true);  // the toggle applies it
+  }
+}
+
+void ToolboxForm::StepGridPattern() {
+  const int selected = SelectedGridPattern();
+  SelectGridPattern(selected >= 3 || selected < 1 ? 1 : selected + 1);
+}
+
+void ToolboxForm::OptionToggled(int index, bool checked) {
+  // A click applies the pattern itself once it is released.
+  if (checked && !option_pressed_) ApplyGridPattern(index);
+}
+
+void ToolboxForm::ApplyGridPattern(int index) {
+  SetGridPattern(workbench_.State(), index, LeadingNumber(tbx2_->text().toStdString()),
+                 LeadingNumber(tbx3_->text().toStdString()));
+  workbench_.RedrawMatrix();
+}
+
+void ToolboxForm::SetColumnCaption(int column) {
+  setWindowTitle(Text("Toolbox (") + QString::number(column) + Text(")"));
+}
+
+bool ToolboxForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // A key the focused control ignores travels on to its parents; only its
+    // first delivery goes to the shortcut table.
+    QWidget* first = focusWidget() != nullptr ? focusWidget() : this;
+    if (watched == first) workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
+    if (watched == tbx_ && !PassesDigitFilter(*key)) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ToolboxForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    tbx_->setSelection(0, static_cast<int>(tbx_->text().size()));
+  }
+  QWidget::changeEvent(event);
+}
+
+void ToolboxForm::closeEvent(QCloseEvent* event) {
+  event->accept();  // hidden, not destroyed
+  emit Closed();
+}
+
+}  // namespace kelvora
