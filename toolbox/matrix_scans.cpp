@@ -59,7 +59,7 @@ std::int32_t RowVacancies(const CellMatrix& matrix, int i, int double_degree,
     if ((row_i[k] & 3) != 0) positions.push_back(k);
   }
   std::int32_t count = 0;
-  if (positions.size() * 16 > static_cast<std::size_t>(n)) {
+  if (positions.size() * 4 > static_cast<std::size_t>(n)) {
     for (int j = i + 1; j <= n; ++j) count += matrix.IsVacancy(i, j, double_degree) ? 1 : 0;
     return count;
   }
