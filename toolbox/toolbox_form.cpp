@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +73,10 @@ ToolboxForm::ToolboxForm(Workbench& workbench, QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       workbench_(workbench) {
   setWindowTitle(Text("Toolbox"));
+  // The captions were sized for a small 8-point dialog font.
+  QFont small = font();
+  small.setPointSizeF(8);
+  setFont(small);
 
   for (const ControlPlace& place : kButtons) {
     auto* button = new QPushButton(Text(place.caption), this);
