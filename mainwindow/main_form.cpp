@@ -1,0 +1,446 @@
+#include "mainwindow/main_form.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_text.h"
+#include "mainwindow/about_form.h"
+#include "view/view_geometry.h"
+
+namespace kelvora {
+
+namespace {
+
+// Design places and thicknesses of the controls, in twips.
+constexpr double kPbxLeft = 230;
+constexpr double kPbxTop = 220;
+constexpr double kRulerOffset = 230;
+constexpr double kRulerThickness = 240;
+constexpr double kScrollThickness = 255;
+constexpr double kStbHeight = 300;
+constexpr double kPgbWidth = 5655;
+constexpr double kPgbHeight = 270;
+constexpr double kPgbRightGap = 270;
+constexpr double kToolboxHeight = 2100;
+constexpr double kDesignWidth = 10455;
+constexpr double kDesignHeight = 8835;
+
+Rgb ToRgb(const QColor& colour) {
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+std::int16_t ToCell(int value) {
+  return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
+  setWindowTitle(QStringLiteral("Kelvora"));
+  BuildControls();
+  BuildMenus();
+  host_.SetDialogParent(this);
+  host_.SetSurfaces(surfaces_);
+  host_.SetProgressBar(pgb_);
+  host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
+  resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
+}
+
+MainForm::~MainForm() {
+  // Procedures still on the stack must not reach the controls any more.
+  host_.MarkClosing();
+  host_.SetSurfaces({});
+  host_.SetProgressBar(nullptr);
+  host_.SetViewExtentUpdater(nullptr);
+}
+
+int MainForm::TwipsX(double twips) const { return TwipsToPixels(twips, logicalDpiX()); }
+int MainForm::TwipsY(double twips) const { return TwipsToPixels(twips, logicalDpiY()); }
+
+void MainForm::BuildControls() {
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+  client_->installEventFilter(this);
+
+  // The rulers lie under the view where they overlap it by a pixel.
+  pbx2_ = new PictureBox(client_);
+  pbx2_->setObjectName(QStringLiteral("Pbx2"));
+  pbx3_ = new PictureBox(client_);
+  pbx3_->setObjectName(QStringLiteral("Pbx3"));
+  pbx_ = new PictureBox(client_);
+  pbx_->setObjectName(QStringLiteral("Pbx"));
+  pbx_->setMouseTracking(true);
+  pbx_->installEventFilter(this);
+
+  hsb_ = new QScrollBar(Qt::Horizontal, client_);
+  hsb_->setObjectName(QStringLiteral("Hsb"));
+  vsb_ = new QScrollBar(Qt::Vertical, client_);
+  vsb_->setObjectName(QStringLiteral("Vsb"));
+  for (QScrollBar* bar : {hsb_, vsb_}) {
+    bar->setRange(0, 0);
+    bar->setSingleStep(1);
+    connect(bar, &QScrollBar::valueChanged, this, &MainForm::ScrollChanged);
+  }
+
+  stb_ = new MatrixStatusBar(client_);
+  stb_->setObjectName(QStringLiteral("Stb"));
+  pgb_ = new QProgressBar(client_);
+  pgb_->setObjectName(QStringLiteral("Pgb"));
+  pgb_->setRange(0, 0);
+  pgb_->setValue(0);
+  pgb_->setTextVisible(false);
+  pgb_->raise();
+
+  surfaces_ = {pbx_, pbx2_, pbx3_, stb_};
+  PrepareSurfaces(surfaces_, ToRgb(palette().color(QPalette::Button)),
+                  ToRgb(palette().color(QPalette::WindowText)));
+
+  // The design places; the layout replaces them at the first resize.
+  const int pbx_left = TwipsX(kPbxLeft);
+  const int pbx_top = TwipsY(kPbxTop);
+  pbx_->setGeometry(pbx_left, pbx_top, TwipsX(9915), TwipsY(7995));
+  pbx2_->setGeometry(TwipsX(kRulerOffset), 0, TwipsX(9910), TwipsY(kRulerThickness));
+  pbx3_->setGeometry(0, TwipsY(kRulerOffset), TwipsX(kRulerThickness), TwipsY(7990));
+  hsb_->setGeometry(0, TwipsY(8280), TwipsX(10215), TwipsY(kScrollThickness));
+  vsb_->setGeometry(TwipsX(10200), 0, TwipsX(kScrollThickness), TwipsY(8295));
+  stb_->setGeometry(0, TwipsY(8535), TwipsX(10455), TwipsY(kStbHeight));
+  pgb_->setGeometry(TwipsX(4560), TwipsY(8565), TwipsX(kPgbWidth), TwipsY(kPgbHeight));
+}
+
+void MainForm::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  const char* const file_items[] = {"Load matrix...",   "Save matrix...", "-", "Import matrix...",
+                                    "Export matrix...", "-",              "Export bitmap...", "-",
+                                    "Exit"};
+  for (int index = 1; index <= 9; ++index) {
+    const QString caption = QString::fromUtf8(file_items[index - 1]);
+    QAction* action = caption == QStringLiteral("-") ? file->addSeparator() : file->addAction(caption);
+    file_menu_[static_cast<std::size_t>(index)] = action;
+    if (!action->isSeparator()) {
+      connect(action, &QAction::triggered, this, [this, index] { FileMenuClick(index); });
+    }
+  }
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  const char* const edit_items[] = {"Copy", "Paste"};
+  for (int index = 1; index <= 2; ++index) {
+    QAction* action = edit->addAction(QString::fromUtf8(edit_items[index - 1]));
+    edit_menu_[static_cast<std::size_t>(index)] = action;
+    connect(action, &QAction::triggered, this, [this, index] { EditMenuClick(index); });
+  }
+
+  // The analysis tools attach their procedures to these items.
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  const char* const tools_items[] = {"Verify matrix", "Arrange matrix", "Gauss reduction"};
+  for (int index = 1; index <= 3; ++index) {
+    tools_menu_[static_cast<std::size_t>(index)] = tools->addAction(QString::fromUtf8(tools_items[index - 1]));
+  }
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  const char* const view_items[] = {"Dock windows",  "-",
+                                    "Show Tootbox",  "Show Sequence",
+                                    "Show Properties", "Show Permutations"};
+  for (int index = 1; index <= 6; ++index) {
+    const QString caption = QString::fromUtf8(view_items[index - 1]);
+    QAction* action = caption == QStringLiteral("-") ? view->addSeparator() : view->addAction(caption);
+    view_menu_[static_cast<std::size_t>(index)] = action;
+    if (!action->isSeparator()) {
+      action->setCheckable(true);
+      action->setChecked(true);
+      connect(action, &QAction::triggered, this, [this, index] { ViewMenuClick(index); });
+    }
+  }
+
+  about_ = menuBar()->addAction(QStringLiteral("About"));
+  connect(about_, &QAction::triggered, this, &MainForm::ShowAbout);
+}
+
+QAction* MainForm::FileMenu(int index) const {
+  return index >= 1 && index <= 9 ? file_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::EditMenu(int index) const {
+  return index >= 1 && index <= 2 ? edit_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::ToolsMenu(int index) const {
+  return index >= 1 && index <= 3 ? tools_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::ViewMenu(int index) const {
+  return index >= 1 && index <= 6 ? view_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MainForm::SetFirstCellSize(int cell_size) {
+  // A cell size of 0 cannot be drawn; a byte holds the rest.
+  first_cell_size_ = std::clamp(cell_size, 1, 255);
+}
+
+void MainForm::RegisterToolWindow(ToolWindow kind, QWidget* window) {
+  const auto slot = static_cast<std::size_t>(kind);
+  if (tool_windows_[slot] != nullptr) tool_windows_[slot]->removeEventFilter(this);
+  tool_windows_[slot] = window;
+  if (window == nullptr) return;
+  // Owned by the main window: it stays above it and is minimised with it.
+  window->setParent(this, window->windowFlags() | Qt::Tool);
+  window->installEventFilter(this);
+}
+
+QWidget* MainForm::RegisteredToolWindow(ToolWindow kind) const {
+  return tool_windows_[static_cast<std::size_t>(kind)];
+}
+
+void MainForm::Load() {
+  state_.CellSize = static_cast<std::uint8_t>(first_cell_size_);
+  for (const QPointer<QWidget>& window : tool_windows_) {
+    if (window != nullptr) window->show();
+  }
+  // The Toolbox size box owns this step once it is attached: its text
+  // "50" sizes the matrix and redraws.
+  if (const std::optional<SizeChoice> choice = ChooseSize(50)) {
+    if (InitMatrix(state_, host_, choice->GraphSize, choice->DoubleDegree)) RedrawMatrix();
+  }
+  state_.CursorRow = 1;
+  state_.CursorCol = 1;
+  state_.SelRows = 1;
+  state_.SelCols = 1;
+}
+
+void MainForm::RedrawMatrix() { kelvora::RedrawMatrix(state_, surfaces_); }
+
+void MainForm::UpdateViewExtent() {
+  const ViewExtent extent =
+      ComputeViewExtent(pbx_->width(), pbx_->height(), state_.CellSize, state_.GraphSize);
+  ApplyViewExtent(state_, extent);
+  // Lowering a maximum below the value moves the value, which scrolls.
+  hsb_->setRange(0, extent.HsbMaximum);
+  vsb_->setRange(0, extent.VsbMaximum);
+  hsb_->setPageStep(ScrollPageStep(extent.HsbLargeChange));
+  vsb_->setPageStep(ScrollPageStep(extent.VsbLargeChange));
+}
+
+void MainForm::SetStatusWorking() { kelvora::SetStatusWorking(*stb_, host_); }
+void MainForm::SetStatusReady() { kelvora::SetStatusReady(*stb_); }
+
+void MainForm::HandleShortcutKey(int /*key*/, int /*modifiers*/) {
+  // The shortcut table is not built yet; every key does nothing.
+}
+
+void MainForm::ScrollChanged() {
+  state_.LeftCol = hsb_->value();
+  state_.TopRow = vsb_->value();
+  if (!state_.SuppressScrollRedraw) RedrawMatrix();
+}
+
+void MainForm::LayoutControls() {
+  const int w = client_->width();
+  const int h = client_->height();
+  const int stb_height = TwipsY(kStbHeight);
+  // The status bar keeps to the bottom edge on its own.
+  stb_->setGeometry(0, h - stb_height, w, stb_height);
+
+  const QWidget* toolbox = tool_windows_[static_cast<std::size_t>(ToolWindow::Toolbox)];
+  const int threshold = toolbox != nullptr ? toolbox->height() : TwipsY(kToolboxHeight);
+  if (h < threshold) return;
+
+  const int left = TwipsX(kPbxLeft);
+  const int top = TwipsY(kPbxTop);
+  const int vsb_width = TwipsX(kScrollThickness);
+  const int hsb_height = TwipsY(kScrollThickness);
+  const int view_width = std::max(0, w - left - vsb_width);
+  const int view_height = std::max(0, h - top - hsb_height - stb_height);
+  pbx_->setGeometry(left, top, view_width, view_height);
+  pbx2_->setGeometry(TwipsX(kRulerOffset), 0, view_width, TwipsY(kRulerThickness));
+  pbx3_->setGeometry(0, TwipsY(kRulerOffset), TwipsX(kRulerThickness), view_height);
+  vsb_->setGeometry(left + view_width, 0, vsb_width, top + view_height);
+  hsb_->setGeometry(0, top + view_height, left + view_width, hsb_height);
+
+  const int pgb_width = TwipsX(kPgbWidth);
+  const int pgb_height = TwipsY(kPgbHeight);
+  pgb_->setGeometry(w - pgb_width - TwipsX(kPgbRightGap), h - pgb_height, pgb_width, pgb_height);
+  pgb_->raise();
+
+  UpdateViewExtent();
+  RedrawMatrix();
+}
+
+void MainForm::FileMenuClick(int index) {
+  if (index == 9) close();
+}
+
+void MainForm::EditMenuClick(int /*index*/) {
+  // Nothing is copied or pasted: the working state only flashes.
+  SetStatusWorking();
+  SetStatusReady();
+}
+
+void MainForm::ViewMenuClick(int index) {
+  QAction* item = ViewMenu(index);
+  if (item == nullptr) return;
+  if (index == 1) {
+    LayoutControls();
+    return;
+  }
+  if (index >= 3 && index <= 6) {
+    QWidget* window = tool_windows_[static_cast<std::size_t>(index - 3)];
+    if (window != nullptr) window->setVisible(item->isChecked());
+  }
+}
+
+void MainForm::ShowAbout() {
+  AboutForm about(this);
+  about.exec();
+}
+
+void MainForm::UpdateMouseCell(double x, double y) {
+  const CellPosition cell = PixelToCell(x, y, state_.CellSize, hsb_->value(), vsb_->value());
+  state_.MouseRow = ToCell(cell.Row);
+  state_.MouseCol = ToCell(cell.Col);
+}
+
+void MainForm::PbxMouseMove(double x, double y, Qt::MouseButtons buttons) {
+  UpdateMouseCell(x, y);
+  const int c = state_.CellSize;
+  const bool outside = x < 0 || y < 0 || x >= state_.VisibleCols * c || y >= state_.VisibleRows * c;
+  if (buttons == Qt::LeftButton) {
+    if (x < 0) state_.MouseCol = ToCell(state_.LeftCol + 1);
+    if (y < 0) state_.MouseRow = ToCell(state_.TopRow + 1);
+    if (x >= state_.VisibleCols * c) state_.MouseCol = ToCell(state_.LeftCol + state_.VisibleCols);
+    if (y >= state_.VisibleRows * c) state_.MouseRow = ToCell(state_.TopRow + state_.VisibleRows);
+    const int rows = ExtentFromOffset(state_.MouseRow - state_.CursorRow);
+    const int cols = ExtentFromOffset(state_.MouseCol - state_.CursorCol);
+    if (rows == state_.SelRows && cols == state_.SelCols) return;
+    state_.SelRows = ToCell(rows);
+    state_.SelCols = ToCell(cols);
+    pbx_->Clear();
+    DrawSelection(state_, *pbx_);
+    UpdateStatusBar(state_, *stb_);
+    return;
+  }
+  if (outside || !state_.Matrix.Contains(state_.MouseRow) || !state_.Matrix.Contains(state_.MouseCol)) {
+    pbx_->SetTipText(QString());
+    return;
+  }
+  pbx_->SetTipText(QStringLiteral("(%1,%2) = %3")
+                       .arg(state_.MouseRow)
+                       .arg(state_.MouseCol)
+                       .arg(state_.Matrix(state_.MouseRow, state_.MouseCol)));
+}
+
+void MainForm::PbxMousePress(double x, double y, Qt::MouseButton button) {
+  // The pointer is over the cell it is pressed on, even without a move first.
+  UpdateMouseCell(x, y);
+  state_.SelRows = 1;
+  state_.SelCols = 1;
+  state_.SelectionVisible = false;
+  RedrawMatrix();
+  pbx_->SetRetained(false);
+  if (button == Qt::LeftButton) {
+    if (state_.MouseCol - state_.LeftCol > state_.VisibleCols ||
+        state_.MouseRow - state_.TopRow > state_.VisibleRows) {
+      return;
+    }
+    state_.CursorRow = state_.MouseRow;
+    state_.CursorCol = state_.MouseCol;
+  } else if (button == Qt::RightButton) {
+    state_.CursorRow = 1;
+    state_.CursorCol = 1;
+  }
+  DrawSelection(state_, *pbx_);
+}
+
+void MainForm::PbxMouseRelease(Qt::MouseButton button) {
+  if (button != Qt::LeftButton) return;
+  state_.SelectionVisible = true;
+  RedrawMatrix();
+}
+
+void MainForm::PbxDoubleClick(double x, double y) {
+  UpdateMouseCell(x, y);
+  const int row = state_.MouseRow;
+  const int col = state_.MouseCol;
+  if (col - state_.LeftCol > state_.VisibleCols || row - state_.TopRow > state_.VisibleRows) return;
+  if (row == col || !state_.Matrix.Contains(row) || !state_.Matrix.Contains(col)) return;
+  const std::uint8_t code = state_.Matrix(row, col);
+  if (code == 0 || code == 1) (void)state_.Matrix.ToggleEdge(row, col);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pbx_) {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        PbxMouseMove(mouse->position().x(), mouse->position().y(), mouse->buttons());
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        PbxMousePress(mouse->position().x(), mouse->position().y(), mouse->button());
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        PbxMouseRelease(static_cast<QMouseEvent*>(event)->button());
+        return true;
+      case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) PbxDoubleClick(mouse->position().x(), mouse->position().y());
+        return true;
+      }
+      default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    LayoutControls();
+    return false;
+  }
+  if (event->type() == QEvent::Close && event->spontaneous()) {
+    for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
+      if (tool_windows_[slot] != watched) continue;
+      // Closing a tool window only hides it, with its state and contents.
+      if (QAction* item = ViewMenu(static_cast<int>(slot) + 3)) item->setChecked(false);
+      tool_windows_[slot]->hide();
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  HandleShortcutKey(event->key(), static_cast<int>(event->modifiers()));
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::FinishClosing() {
+  if (state_.Busy()) {
+    // The procedure stops at its next yield; close once it has returned.
+    QTimer::singleShot(10, this, &MainForm::FinishClosing);
+    return;
+  }
+  close();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  host_.MarkClosing();
+  if (state_.Busy()) {
+    event->ignore();
+    QTimer::singleShot(0, this, &MainForm::FinishClosing);
+    return;
+  }
+  if (!closed_) {
+    closed_ = true;
+    for (const QPointer<QWidget>& window : tool_windows_) {
+      if (window != nullptr) window->hide();
+    }
+    emit WindowClosed();
+  }
+  event->accept();
+}
+
+}  // namespace kelvora

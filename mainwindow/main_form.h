@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <array>
+#include <string>
+
+#include "core/graph_state.h"
+#include "mainwindow/gui_host.h"
+#include "view/matrix_status_bar.h"
+#include "view/picture_box.h"
+#include "view/rendering.h"
+#include "view/workbench.h"
+
+class QMouseEvent;
+
+namespace kelvora {
+
+// The cell size the view starts with until the Toolbox slider provides it.
+inline constexpr int kDefaultCellSize = 12;
+
+// The tool windows that the main window owns, in the order they are shown.
+enum class ToolWindow : int { Toolbox = 0, Sequence = 1, Properties = 2, Permutation = 3 };
+
+// The start-up window: the matrix view with its rulers and scroll bars,
+// the status and progress bars and the menu bar. Closing it ends the
+// program.
+class MainForm : public QMainWindow, public Workbench {
+  Q_OBJECT
+
+ public:
+  explicit MainForm(QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  // What the tool windows use.
+  GraphState& State() override { return state_; }
+  Host& ProcedureHost() override { return host_; }
+  void RedrawMatrix() override;
+  void UpdateViewExtent() override;
+  void SetStatusWorking() override;
+  void SetStatusReady() override;
+  void HandleShortcutKey(int key, int modifiers) override;
+
+  // Start-up, before the window is first shown: the first cell size, the
+  // tool windows shown in order, the 50-vertex matrix, the cursor at (1, 1).
+  void Load();
+  // The first cell size, as the Toolbox slider gives it (call before Load).
+  void SetFirstCellSize(int cell_size);
+  // Makes `window` a tool window owned by this one, shown by Load and by
+  // its View menu item; its close box only hides it.
+  void RegisterToolWindow(ToolWindow kind, QWidget* window);
+  QWidget* RegisteredToolWindow(ToolWindow kind) const;
+  // Where the properties panel receives its value labels.
+  void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) { host_.SetPropertyLabelSink(std::move(sink)); }
+
+  // The resize layout of the controls.
+  void LayoutControls();
+
+  // The controls, for the tool windows and tests.
+  GuiHost& Gui() { return host_; }
+  PictureBox& Pbx() { return *pbx_; }
+  PictureBox& Pbx2() { return *pbx2_; }
+  PictureBox& Pbx3() { return *pbx3_; }
+  QScrollBar& Hsb() { return *hsb_; }
+  QScrollBar& Vsb() { return *vsb_; }
+  MatrixStatusBar& Stb() { return *stb_; }
+  QProgressBar& Pgb() { return *pgb_; }
+  QWidget& ClientArea() { return *client_; }
+  const MatrixSurfaces& Surfaces() const { return surfaces_; }
+  // Menu items by their index (1-based; separators included); null when
+  // there is no such item.
+  QAction* FileMenu(int index) const;
+  QAction* EditMenu(int index) const;
+  QAction* ToolsMenu(int index) const;
+  QAction* ViewMenu(int index) const;
+  QAction* AboutCommand() const { return about_; }
+
+  // The mouse on the view, with pixel positions in the view.
+  void PbxMouseMove(double x, double y, Qt::MouseButtons buttons);
+  void PbxMousePress(double x, double y, Qt::MouseButton button);
+  void PbxMouseRelease(Qt::MouseButton button);
+  void PbxDoubleClick(double x, double y);
+
+ signals:
+  // The window has closed: the program ends.
+  void WindowClosed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void FileMenuClick(int index);
+  void EditMenuClick(int index);
+  void ViewMenuClick(int index);
+  void ShowAbout();
+  void ScrollChanged();
+  void FinishClosing();
+  int TwipsX(double twips) const;
+  int TwipsY(double twips) const;
+  void UpdateMouseCell(double x, double y);
+
+  GraphState state_;
+  GuiHost host_;
+  QWidget* client_ = nullptr;
+  PictureBox* pbx_ = nullptr;
+  PictureBox* pbx2_ = nullptr;
+  PictureBox* pbx3_ = nullptr;
+  QScrollBar* hsb_ = nullptr;
+  QScrollBar* vsb_ = nullptr;
+  MatrixStatusBar* stb_ = nullptr;
+  QProgressBar* pgb_ = nullptr;
+  MatrixSurfaces surfaces_;
+  std::array<QAction*, 10> file_menu_{};
+  std::array<QAction*, 3> edit_menu_{};
+  std::array<QAction*, 4> tools_menu_{};
+  std::array<QAction*, 7> view_menu_{};
+  QAction* about_ = nullptr;
+  std::array<QPointer<QWidget>, 4> tool_windows_{};
+  int first_cell_size_ = kDefaultCellSize;
+  bool closed_ = false;
+};
+
+}  // namespace kelvora
