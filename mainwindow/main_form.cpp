@@ -399,10 +399,11 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     LayoutControls();
     return false;
   }
-  if (event->type() == QEvent::Close && event->spontaneous()) {
+  // Closing a tool window only hides it, with its state and contents, unless
+  // the program is ending.
+  if (event->type() == QEvent::Close && !closed_) {
     for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
       if (tool_windows_[slot] != watched) continue;
-      // Closing a tool window only hides it, with its state and contents.
       if (QAction* item = ViewMenu(static_cast<int>(slot) + 3)) item->setChecked(false);
       tool_windows_[slot]->hide();
       event->ignore();
