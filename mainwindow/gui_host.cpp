@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -43,7 +44,8 @@ bool GuiHost::Yield() {
 }
 
 void GuiHost::SetProgressMaximum(int maximum) {
-  if (progress_bar_ != nullptr) progress_bar_->setRange(0, maximum);
+  // A maximum of 0 would turn the bar into a busy indicator.
+  if (progress_bar_ != nullptr) progress_bar_->setRange(0, std::max(maximum, 1));
 }
 
 void GuiHost::SetProgressValue(int value) {

@@ -93,7 +93,8 @@ void MainForm::BuildControls() {
   stb_->setObjectName(QStringLiteral("Stb"));
   pgb_ = new QProgressBar(client_);
   pgb_->setObjectName(QStringLiteral("Pgb"));
-  pgb_->setRange(0, 0);
+  // An empty bar until a procedure sets its maximum (0..0 would animate).
+  pgb_->setRange(0, 100);
   pgb_->setValue(0);
   pgb_->setTextVisible(false);
   pgb_->raise();

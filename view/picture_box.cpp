@@ -190,21 +190,28 @@ void PictureBox::Clear() {
   ScheduleRepaint();
 }
 
-void PictureBox::PaintMask(const PixelMask& mask, int x, int y, Rgb colour) {
-  QImage& image = Target();
-  if (image.isNull()) return;
-  const int w = image.width();
-  const int h = image.height();
-  const qsizetype stride = image.bytesPerLine();
-  uchar* bits = image.bits();
-  const std::uint32_t value = Pixel(colour);
-  const bool mask_pen = draw_mode_ == DrawMode::MaskPen;
-  for (const PixelMask::Span& span : mask.Spans) {
-    const int row = span.Y + y;
-    if (row < 0 || row >= h) continue;
-    const int from = std::max(span.X0 + x, 0);
-    const int to = std::min(span.X1 + x, w);
-    if (from >= to) continue;
+namespace {
+
+// The pixels of an image, fetched once for a run of paints.
+struct PixelTarget {
+  explicit PixelTarget(QImage& image)
+      : bits(image.isNull() ? nullptr : image.bits()),
+        stride(image.bytesPerLine()),
+        width(image.width()),
+        height(image.height()) {}
+
+  void Paint(const PixelMask& mask, int x, int y, std::uint32_t value, bool mask_pen) const {
+    if (bits == nullptr) return;
+    for (const PixelMask::Span& span : mask.Spans) {
+      const int row = span.Y + y;
+      if (row < 0 || row >= height) continue;
+      Run(row, span.X0 + x, span.X1 + x, value, mask_pen);
+    }
+  }
+  void Run(int row, int from, int to, std::uint32_t value, bool mask_pen) const {
+    from = std::max(from, 0);
+    to = std::min(to, width);
+    if (from >= to) return;
     auto* pixels = reinterpret_cast<std::uint32_t*>(bits + row * stride);
     if (mask_pen) {
       for (int i = from; i < to; ++i) pixels[i] &= value;
@@ -212,10 +219,60 @@ void PictureBox::PaintMask(const PixelMask& mask, int x, int y, Rgb colour) {
       std::fill(pixels + from, pixels + to, value);
     }
   }
+
+  uchar* bits;
+  qsizetype stride;
+  int width;
+  int height;
+};
+
+}  // namespace
+
+void PictureBox::PaintMask(const PixelMask& mask, int x, int y, Rgb colour) {
+  PixelTarget(Target()).Paint(mask, x, y, Pixel(colour), draw_mode_ == DrawMode::MaskPen);
+  ScheduleRepaint();
+}
+
+void PictureBox::PaintMaskAt(const PixelMask& mask, const std::vector<std::pair<int, int>>& origins,
+                             Rgb colour) {
+  const PixelTarget target(Target());
+  const std::uint32_t value = Pixel(colour);
+  const bool mask_pen = draw_mode_ == DrawMode::MaskPen;
+  for (const auto& [x, y] : origins) target.Paint(mask, x, y, value, mask_pen);
+  ScheduleRepaint();
+}
+
+void PictureBox::PaintRectangle(int x0, int y0, int x1, int y1, Rgb colour) {
+  const PixelTarget target(Target());
+  if (target.bits == nullptr) return;
+  const std::uint32_t value = Pixel(colour);
+  const bool mask_pen = draw_mode_ == DrawMode::MaskPen;
+  for (int row = std::max(y0, 0); row <= std::min(y1, target.height - 1); ++row) {
+    target.Run(row, x0, x1 + 1, value, mask_pen);
+  }
   ScheduleRepaint();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, Rgb colour) {
+  const int ax = ToPixel(x1);
+  const int ay = ToPixel(y1);
+  const int bx = ToPixel(x2);
+  const int by = ToPixel(y2);
+  if ((ax == bx) != (ay == by)) {
+    // Separators and ruler lines: the same pixels as LinePixels, as one block.
+    const int lo = -(pen_width_ - 1) / 2;
+    const int hi = pen_width_ / 2;
+    if (ay == by) {
+      const int from = ax < bx ? ax : bx + 1;
+      const int to = ax < bx ? bx - 1 : ax;
+      PaintRectangle(from + lo, ay + lo, to + hi, ay + hi, colour);
+    } else {
+      const int from = ay < by ? ay : by + 1;
+      const int to = ay < by ? by - 1 : ay;
+      PaintRectangle(ax + lo, from + lo, ax + hi, to + hi, colour);
+    }
+    return;
+  }
   PaintMask(LinePixels(x1, y1, x2, y2, pen_width_), 0, 0, colour);
 }
 
@@ -225,8 +282,11 @@ void PictureBox::FilledRectangle(int x1, int y1, int x2, int y2, Rgb colour) {
   const int limit_x = std::max(persistent_.width(), 1);
   const int limit_y = std::max(persistent_.height(), 1);
   auto clip = [](int value, int limit) { return std::clamp(value, -1, limit); };
-  PaintMask(RectanglePixels(clip(x1, limit_x), clip(y1, limit_y), clip(x2, limit_x), clip(y2, limit_y)),
-            0, 0, colour);
+  x1 = clip(x1, limit_x);
+  x2 = clip(x2, limit_x);
+  y1 = clip(y1, limit_y);
+  y2 = clip(y2, limit_y);
+  PaintRectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), colour);
 }
 
 void PictureBox::FilledCircle(double centre_x, double centre_y, double radius, Rgb colour) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/host.h"
@@ -78,6 +79,8 @@ class PictureBox : public QWidget {
   void SetPixel(int x, int y, Rgb colour);
   // Paints `mask` moved by (x, y) in one colour under the draw mode.
   void PaintMask(const PixelMask& mask, int x, int y, Rgb colour);
+  // Paints `mask` at each of `origins` (x, y pairs): many markers at once.
+  void PaintMaskAt(const PixelMask& mask, const std::vector<std::pair<int, int>>& origins, Rgb colour);
 
   void SetTextPosition(int x, int y) {
     text_x_ = x;
@@ -112,6 +115,8 @@ class PictureBox : public QWidget {
   const PixelMask& TextMask(std::string_view text);
   void ResolveFont();
   void ScheduleRepaint();
+  // Paints the pixels x0..x1, y0..y1 (both included, clipped).
+  void PaintRectangle(int x0, int y0, int x1, int y1, Rgb colour);
 
   QImage persistent_;
   QImage overlay_;

@@ -1,6 +1,7 @@
 #include "view/rendering.h"
 
 #include <QFont>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -135,27 +136,44 @@ void DrawCellMarkers(const GraphState& state, PictureBox& pbx) {
   const int c = state.CellSize;
   const int n = state.Matrix.size();
   if (c <= 0) return;
-  // One stamp per shape at this size; the colour is applied as it is blitted.
-  std::array<const PixelMask*, 4> stamps{};
-  for (int shape = 0; shape < 4; ++shape) {
-    stamps[static_cast<std::size_t>(shape)] = &MarkerStamp(static_cast<MarkerShape>(shape), c);
-  }
+  // The cells of each kind of marker, blitted from one stamp per shape at
+  // this size in the kind's colour. Kept between calls to save allocations.
+  struct Kind {
+    MarkerShape shape;
+    Rgb colour;
+    std::vector<std::pair<int, int>> origins;
+  };
+  static std::array<Kind, 5> kinds{{{MarkerShape::Box, kDiagonalColour, {}},
+                                    {MarkerShape::Circle, kEdgeColour, {}},
+                                    {MarkerShape::Point, kPathColour, {}},
+                                    {MarkerShape::Cross, kConflictColour, {}},
+                                    {MarkerShape::Point, kDeadOpenColour, {}}}};
+  for (Kind& kind : kinds) kind.origins.clear();
   const bool strong_check = state.StrongCheckDisplay;
   for (int i = 1; i <= state.VisibleRows; ++i) {
     const int r = state.TopRow + i;
     if (r < 1 || r > n) continue;
     const std::uint8_t* row = state.Matrix.Row(r);
     const int y = c * (i - 1);
-    for (int j = 1; j <= state.VisibleCols; ++j) {
+    const int first = std::max(1, 1 - state.LeftCol);
+    const int last = std::min(state.VisibleCols, n - state.LeftCol);
+    for (int j = first; j <= last; ++j) {
       const int col = state.LeftCol + j;
-      if (col < 1 || col > n) continue;
       const std::uint8_t code = row[col - 1];
-      // Blank open cells are by far the most common: skip them first.
-      if (code == 0 && r != col && !strong_check) continue;
-      const std::optional<CellMarker> marker = MarkerForCell(state, r, col);
-      if (!marker) continue;
-      pbx.PaintMask(*stamps[static_cast<std::size_t>(marker->Shape)], c * (j - 1), y, marker->Colour);
+      std::size_t kind = 0;
+      if (r == col) {
+        kind = 0;
+      } else if (code == 0) {
+        if (!strong_check || state.Matrix.IsVacancy(r, col, state.DoubleDegree)) continue;
+        kind = 4;
+      } else {
+        kind = code == 1 ? 1 : code == 2 ? 2 : 3;
+      }
+      kinds[kind].origins.emplace_back(c * (j - 1), y);
     }
+  }
+  for (const Kind& kind : kinds) {
+    if (!kind.origins.empty()) pbx.PaintMaskAt(MarkerStamp(kind.shape, c), kind.origins, kind.colour);
   }
 }
 
