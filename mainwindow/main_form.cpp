@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +52,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
   host_.SetProgressBar(pgb_);
   host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
   resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
+  // Key preview: this window sees every key pressed in it before the
+  // focused control does.
+  qApp->installEventFilter(this);
 }
 
 MainForm::~MainForm() {
@@ -371,6 +375,24 @@ void MainForm::PbxDoubleClick(double x, double y) {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    // An unhandled key travels up through the parents: preview it only
+    // where it first arrives.
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool travelling = key == previewed_key_ && previewed_widget_ != nullptr &&
+                            widget->isAncestorOf(previewed_widget_);
+    if (!travelling) {
+      // The next key arrives through the event loop; forget this one then,
+      // since its successor may well reuse its address.
+      QMetaObject::invokeMethod(this, [this] { previewed_key_ = nullptr; }, Qt::QueuedConnection);
+    }
+    previewed_key_ = key;
+    previewed_widget_ = widget;
+    if (!travelling) HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
+    return false;
+  }
   if (watched == pbx_) {
     switch (event->type()) {
       case QEvent::MouseMove: {
@@ -412,11 +434,6 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-void MainForm::keyPressEvent(QKeyEvent* event) {
-  HandleShortcutKey(event->key(), static_cast<int>(event->modifiers()));
-  QMainWindow::keyPressEvent(event);
 }
 
 void MainForm::FinishClosing() {

@@ -15,6 +15,7 @@
 #include "view/rendering.h"
 #include "view/workbench.h"
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace kelvora {
@@ -90,7 +91,6 @@ class MainForm : public QMainWindow, public Workbench {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -125,6 +125,8 @@ class MainForm : public QMainWindow, public Workbench {
   std::array<QPointer<QWidget>, 4> tool_windows_{};
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
+  const QKeyEvent* previewed_key_ = nullptr;
+  QPointer<QWidget> previewed_widget_;
 };
 
 }  // namespace kelvora

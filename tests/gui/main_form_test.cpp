@@ -56,6 +56,13 @@ void DoubleClick(MainForm& form, QPointF at) {
   Release(form, at);
 }
 
+// Records the keys that reach the shortcut table.
+class KeyRecordingForm : public MainForm {
+ public:
+  void HandleShortcutKey(int key, int modifiers) override { keys.emplace_back(key, modifiers); }
+  std::vector<std::pair<int, int>> keys;
+};
+
 }  // namespace
 
 class MainFormTest : public QObject {
@@ -456,6 +463,27 @@ class MainFormTest : public QObject {
     QVERIFY(!properties->isVisible());
     QVERIFY(!form.ViewMenu(5)->isChecked());
     QCOMPARE(form.RegisteredToolWindow(ToolWindow::Properties), properties);
+  }
+
+  void EveryKeyInTheWindowReachesTheShortcutTableOnce() {
+    KeyRecordingForm form;
+    Start(form);
+    // Keys come one by one through the event loop.
+    QTest::keyClick(&form.Hsb(), Qt::Key_Right);  // a control that uses the key itself
+    QCoreApplication::processEvents();
+    QTest::keyClick(&form.Pbx(), Qt::Key_Space, Qt::ShiftModifier);  // one that passes it up
+    QCoreApplication::processEvents();
+    QTest::keyClick(&form, Qt::Key_F2);
+    // The Shift key itself is pressed first.
+    const std::vector<std::pair<int, int>> expected{{Qt::Key_Right, 0},
+                                                    {Qt::Key_Shift, int(Qt::ShiftModifier)},
+                                                    {Qt::Key_Space, int(Qt::ShiftModifier)},
+                                                    {Qt::Key_F2, 0}};
+    QCOMPARE(form.keys, expected);
+    // Keys of other windows are theirs.
+    QWidget other;
+    QTest::keyClick(&other, Qt::Key_A);
+    QCOMPARE(form.keys.size(), expected.size());
   }
 
   void ExitEndsTheProgram() {
