@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -10,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/matrix_files.h"
 #include "core/number_text.h"
+#include "mainwindow/file_names.h"
+#include "mainwindow/program_folders.h"
 #include "mainwindow/about_form.h"
 #include "view/view_geometry.h"
 
@@ -273,8 +277,89 @@ void MainForm::LayoutControls() {
   RedrawMatrix();
 }
 
+QString MainForm::ShowFileDialog(const QString& mode, const QString& title, const QString& folder,
+                                 const QString& filter) {
+  const bool open = mode == QStringLiteral("Open");
+  if (!open && mode != QStringLiteral("Save")) return {};
+  const QString folder_path = ProgramFolder(folder);
+  const QString qt_filter = QString::fromStdString(DialogFilter(filter.toStdString()));
+  if (file_dialog_answerer_) return file_dialog_answerer_(mode, title, folder_path, qt_filter);
+  QFileDialog dialog(this, title, folder_path, qt_filter);
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // An open dialog takes names that do not exist (the loaders refuse them),
+  // a save dialog replaces without asking, and no extension is added.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void MainForm::Report(const Status& status) {
+  if (!status) host_.ShowMessage(status.message(), "", MessageIcon::Critical, MessageButtons::Ok);
+}
+
 void MainForm::FileMenuClick(int index) {
-  if (index == 9) close();
+  const QString mdf_filter = QStringLiteral("Matrix Data File (*.mdf)|*.mdf");
+  const QString text_filter = QStringLiteral("Text (*.txt)|*.txt");
+  QString path;
+  switch (index) {
+    case 1:
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"), QStringLiteral("Mdf"), mdf_filter);
+      if (!path.isEmpty()) Report(LoadMatrixFile(state_, host_, path.toStdString()));
+      break;
+    case 2:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Save matrix"), QStringLiteral("Mdf"), mdf_filter);
+      if (!path.isEmpty()) Report(SaveMatrixFile(state_, path.toStdString()));
+      break;
+    case 4:
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import matrix"), QStringLiteral("Sol"), text_filter);
+      if (!path.isEmpty()) Report(ImportMatrixText(state_, host_, path.toStdString()));
+      break;
+    case 5:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export matrix"), QStringLiteral("Sol"), text_filter);
+      if (!path.isEmpty()) Report(ExportMatrixText(state_, path.toStdString()));
+      break;
+    case 7:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export bitmap"), QStringLiteral("Bmp"),
+                            QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+      ExportBitmap(path);
+      break;
+    case 9:
+      close();
+      return;
+    default:
+      return;
+  }
+  RedrawMatrix();
+}
+
+void MainForm::ExportBitmap(const QString& path) {
+  if (!path.isEmpty()) {
+    // The exported view is square: as many rows as columns, one pixel more
+    // than the cells so that the closing separators are in it.
+    state_.VisibleRows = state_.VisibleCols;
+    const int side = state_.CellSize * state_.VisibleCols + 1;
+    pbx_->resize(side, side);
+    pbx2_->resize(side, pbx2_->height());
+    pbx3_->resize(pbx3_->width(), side);
+    RedrawMatrix();
+    const std::array<std::string, 3> names = BitmapExportNames(path.toStdString());
+    const std::array<PictureBox*, 3> boxes{pbx_, pbx2_, pbx3_};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const QByteArray bytes = boxes[k]->BitmapBytes();
+      const Status written = bytes.isEmpty() ? Status::Error("The bitmap " + names[k] + " could not be made.")
+                                             : WriteFileAtomically(names[k], bytes.toStdString());
+      if (!written) {
+        Report(written);
+        break;
+      }
+    }
+  }
+  // The view box returns to the window; the rulers and the row count stay
+  // as exported until the next layout.
+  pbx_->resize(std::max(0, client_->width() - pbx_->x() - vsb_->width()),
+               std::max(0, client_->height() - pbx_->y() - hsb_->height() - stb_->height()));
+  RedrawMatrix();
 }
 
 void MainForm::EditMenuClick(int /*index*/) {

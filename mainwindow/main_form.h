@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/graph_state.h"
@@ -57,6 +58,21 @@ class MainForm : public QMainWindow, public Workbench {
   // Where the properties panel receives its value labels.
   void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) { host_.SetPropertyLabelSink(std::move(sink)); }
 
+  // The open or save dialog: `mode` "Open" or "Save" (any other mode shows
+  // nothing), `folder` one of the program's folders ("Mdf", "Sol", ...),
+  // `filter` written as description|pattern. The chosen full path, or the
+  // empty text when the user cancels.
+  QString ShowFileDialog(const QString& mode, const QString& title, const QString& folder,
+                         const QString& filter);
+  // Answers the file dialog in place of the user (tests); gets the mode,
+  // the title, the full initial folder and the filter in Qt's form.
+  using FileDialogAnswerer = std::function<QString(const QString& mode, const QString& title,
+                                                   const QString& folder, const QString& filter)>;
+  void SetFileDialogAnswerer(FileDialogAnswerer answerer) { file_dialog_answerer_ = std::move(answerer); }
+  // The bitmap export of the square view under `path` (empty: only the
+  // restoring of the view box).
+  void ExportBitmap(const QString& path);
+
   // The resize layout of the controls.
   void LayoutControls();
 
@@ -105,6 +121,8 @@ class MainForm : public QMainWindow, public Workbench {
   int TwipsX(double twips) const;
   int TwipsY(double twips) const;
   void UpdateMouseCell(double x, double y);
+  // A refused or failed file operation as a message box.
+  void Report(const Status& status);
 
   GraphState state_;
   GuiHost host_;
@@ -123,6 +141,7 @@ class MainForm : public QMainWindow, public Workbench {
   std::array<QAction*, 7> view_menu_{};
   QAction* about_ = nullptr;
   std::array<QPointer<QWidget>, 4> tool_windows_{};
+  FileDialogAnswerer file_dialog_answerer_;
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
   const QKeyEvent* previewed_key_ = nullptr;

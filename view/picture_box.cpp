@@ -1,5 +1,6 @@
 #include "view/picture_box.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -389,6 +390,14 @@ void PictureBox::SetTipText(const QString& text) {
 bool PictureBox::SaveBitmap(const QString& path) {
   FitImage();
   return persistent_.save(path, "BMP");
+}
+
+QByteArray PictureBox::BitmapBytes() {
+  FitImage();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !persistent_.save(&buffer, "BMP")) return {};
+  return bytes;
 }
 
 const QImage& PictureBox::PersistentImage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -100,6 +101,8 @@ class PictureBox : public QWidget {
 
   // Writes the persistent image as a BMP file.
   bool SaveBitmap(const QString& path);
+  // The persistent image in the BMP format; empty when it cannot be made.
+  QByteArray BitmapBytes();
 
   // The persistent image, and what the window shows (overlay included).
   const QImage& PersistentImage();
