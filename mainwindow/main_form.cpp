@@ -208,9 +208,10 @@ void MainForm::Load() {
   for (const QPointer<QWidget>& window : tool_windows_) {
     if (window != nullptr) window->show();
   }
-  // The Toolbox size box owns this step once it is attached: its text
-  // "50" sizes the matrix and redraws.
-  if (const std::optional<SizeChoice> choice = ChooseSize(50)) {
+  if (matrix_starter_) {
+    matrix_starter_();
+  } else if (const std::optional<SizeChoice> choice = ChooseSize(50)) {
+    // What the size box does with the text "50" until the Toolbox owns it.
     if (InitMatrix(state_, host_, choice->GraphSize, choice->DoubleDegree)) RedrawMatrix();
   }
   state_.CursorRow = 1;

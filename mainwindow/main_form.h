@@ -51,6 +51,10 @@ class MainForm : public QMainWindow, public Workbench {
   void Load();
   // The first cell size, as the Toolbox slider gives it (call before Load).
   void SetFirstCellSize(int cell_size);
+  // The start-up step that sizes the first matrix: the Toolbox puts "50"
+  // into its size box, whose handling sizes the matrix and redraws. Until
+  // one is set, the start-up sizes the 50-vertex matrix itself.
+  void SetMatrixStarter(std::function<void()> starter) { matrix_starter_ = std::move(starter); }
   // Makes `window` a tool window owned by this one, shown by Load and by
   // its View menu item; its close box only hides it.
   void RegisterToolWindow(ToolWindow kind, QWidget* window);
@@ -142,6 +146,7 @@ class MainForm : public QMainWindow, public Workbench {
   QAction* about_ = nullptr;
   std::array<QPointer<QWidget>, 4> tool_windows_{};
   FileDialogAnswerer file_dialog_answerer_;
+  std::function<void()> matrix_starter_;
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
   const QKeyEvent* previewed_key_ = nullptr;

@@ -112,6 +112,30 @@ class MainFormTest : public QObject {
     QCOMPARE(labels[12], std::string("0%"));
   }
 
+  void StartUpOrderWithAttachedTools() {
+    MainForm form;
+    auto* toolbox = new QWidget;
+    form.RegisterToolWindow(ToolWindow::Toolbox, toolbox);
+    form.SetFirstCellSize(7);
+    QStringList steps;
+    form.SetMatrixStarter([&] {
+      steps << QStringLiteral("size box");
+      QCOMPARE(int(form.State().CellSize), 7);  // the slider's size is in place
+      QVERIFY(toolbox->isVisible());            // the tool windows are shown first
+      QVERIFY(InitMatrix(form.State(), form.ProcedureHost(), 20, 8));
+      form.State().CursorRow = 9;
+    });
+    form.Load();
+    QCOMPARE(steps, QStringList{QStringLiteral("size box")});
+    QCOMPARE(int(form.State().GraphSize), 20);
+    QCOMPARE(int(form.State().CursorRow), 1);  // the cursor is set last
+    form.SetMatrixStarter(nullptr);
+    form.SetFirstCellSize(0);  // a size of 0 cannot be drawn
+    form.Load();
+    QCOMPARE(int(form.State().GraphSize), 50);
+    QCOMPARE(int(form.State().CellSize), 1);
+  }
+
   void MenusCarryTheirCaptions() {
     MainForm form;
     const QStringList file{QStringLiteral("Load matrix..."), QStringLiteral("Save matrix..."), QString(),
