@@ -171,6 +171,11 @@ void MainForm::BuildMenus() {
   connect(about_, &QAction::triggered, this, &MainForm::ShowAbout);
 }
 
+QAction* MainForm::MainMenu(int index) const {
+  const QList<QAction*> entries = menuBar()->actions();
+  return index >= 1 && index <= entries.size() ? entries[index - 1] : nullptr;
+}
+
 QAction* MainForm::FileMenu(int index) const {
   return index >= 1 && index <= 9 ? file_menu_[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -236,8 +241,9 @@ void MainForm::UpdateViewExtent() {
 void MainForm::SetStatusWorking() { kelvora::SetStatusWorking(*stb_, host_); }
 void MainForm::SetStatusReady() { kelvora::SetStatusReady(*stb_); }
 
-void MainForm::HandleShortcutKey(int /*key*/, int /*modifiers*/) {
-  // The shortcut table is not built yet; every key does nothing.
+void MainForm::HandleShortcutKey(int key, int modifiers) {
+  // Until a shortcut table is attached every key does nothing here.
+  if (shortcut_key_handler_) shortcut_key_handler_(key, modifiers);
 }
 
 void MainForm::ScrollChanged() {

@@ -59,6 +59,11 @@ class MainForm : public QMainWindow, public Workbench {
   // its View menu item; its close box only hides it.
   void RegisterToolWindow(ToolWindow kind, QWidget* window);
   QWidget* RegisteredToolWindow(ToolWindow kind) const;
+  // Where the keys of every window go once the shortcut table exists: the
+  // key code and modifier flags of the toolkit.
+  void SetShortcutKeyHandler(std::function<void(int key, int modifiers)> handler) {
+    shortcut_key_handler_ = std::move(handler);
+  }
   // Where the properties panel receives its value labels.
   void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) { host_.SetPropertyLabelSink(std::move(sink)); }
 
@@ -98,6 +103,8 @@ class MainForm : public QMainWindow, public Workbench {
   QAction* ToolsMenu(int index) const;
   QAction* ViewMenu(int index) const;
   QAction* AboutCommand() const { return about_; }
+  // The menu bar's entries 1 to 5: File, Edit, Tools, View, About.
+  QAction* MainMenu(int index) const;
 
   // The mouse on the view, with pixel positions in the view.
   void PbxMouseMove(double x, double y, Qt::MouseButtons buttons);
@@ -147,6 +154,7 @@ class MainForm : public QMainWindow, public Workbench {
   std::array<QPointer<QWidget>, 4> tool_windows_{};
   FileDialogAnswerer file_dialog_answerer_;
   std::function<void()> matrix_starter_;
+  std::function<void(int, int)> shortcut_key_handler_;
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
   const QKeyEvent* previewed_key_ = nullptr;

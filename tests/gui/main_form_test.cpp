@@ -166,6 +166,9 @@ class MainFormTest : public QObject {
     for (QAction* action : form.menuBar()->actions()) bar << action->text();
     QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Tools"),
                                QStringLiteral("&View"), QStringLiteral("About")}));
+    QCOMPARE(form.MainMenu(5), form.AboutCommand());
+    QCOMPARE(form.MainMenu(1)->text(), QStringLiteral("&File"));
+    QCOMPARE(form.MainMenu(6), nullptr);
   }
 
   void DraggingUpAndLeftGivesNegativeExtents() {
@@ -508,6 +511,15 @@ class MainFormTest : public QObject {
     QWidget other;
     QTest::keyClick(&other, Qt::Key_A);
     QCOMPARE(form.keys.size(), expected.size());
+  }
+
+  void AnAttachedShortcutTableGetsTheKeys() {
+    MainForm form;
+    Start(form);
+    std::vector<int> keys;
+    form.SetShortcutKeyHandler([&keys](int key, int) { keys.push_back(key); });
+    QTest::keyClick(&form.Pbx(), Qt::Key_Escape);
+    QCOMPARE(keys, std::vector<int>{Qt::Key_Escape});
   }
 
   void ExitEndsTheProgram() {
