@@ -94,8 +94,16 @@ void MainForm::BuildControls() {
   for (QScrollBar* bar : {hsb_, vsb_}) {
     bar->setRange(0, 0);
     bar->setSingleStep(1);
-    connect(bar, &QScrollBar::valueChanged, this, &MainForm::ScrollChanged);
   }
+  // Each bar moves its own side of the origin only.
+  connect(hsb_, &QScrollBar::valueChanged, this, [this](int value) {
+    state_.LeftCol = value;
+    ScrollChanged();
+  });
+  connect(vsb_, &QScrollBar::valueChanged, this, [this](int value) {
+    state_.TopRow = value;
+    ScrollChanged();
+  });
 
   stb_ = new MatrixStatusBar(client_);
   stb_->setObjectName(QStringLiteral("Stb"));
@@ -247,8 +255,6 @@ void MainForm::HandleShortcutKey(int key, int modifiers) {
 }
 
 void MainForm::ScrollChanged() {
-  state_.LeftCol = hsb_->value();
-  state_.TopRow = vsb_->value();
   if (!state_.SuppressScrollRedraw) RedrawMatrix();
 }
 

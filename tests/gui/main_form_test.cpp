@@ -326,6 +326,14 @@ class MainFormTest : public QObject {
     QCOMPARE(At(form.Pbx().PersistentImage(), 4, 4), kWhite);
     state.SuppressScrollRedraw = false;
     form.Vsb().setValue(10);
+    // A horizontal scroll leaves a row origin set directly alone.
+    state.TopRow = 12;
+    form.Hsb().setValue(1);
+    QCOMPARE(state.LeftCol, 1);
+    QCOMPARE(state.TopRow, 12);
+    form.Hsb().setValue(0);
+    form.Vsb().setValue(11);
+    form.Vsb().setValue(10);
     // A view that fits everything brings the scroll value back to 0.
     form.resize(1000, 900);
     QTRY_COMPARE(state.VisibleRows, 50);
