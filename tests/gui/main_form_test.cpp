@@ -398,10 +398,13 @@ class MainFormTest : public QObject {
     int handled = 0;
     QTimer::singleShot(0, &form, [&handled] { ++handled; });
     QVERIFY(form.ProcedureHost().Yield());
+    QElapsedTimer since;
+    since.start();
     QCOMPARE(handled, 1);
     QTimer::singleShot(0, &form, [&handled] { ++handled; });
     QVERIFY(form.ProcedureHost().Yield());  // right after the last one: skipped
-    QCOMPARE(handled, 1);
+    // (unless a loaded machine kept this thread waiting that long)
+    if (since.elapsed() < 3) QCOMPARE(handled, 1);
     QTest::qSleep(10);
     QVERIFY(form.ProcedureHost().Yield());
     QCOMPARE(handled, 2);
