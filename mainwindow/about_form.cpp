@@ -15,7 +15,8 @@ AboutForm::AboutForm(QWidget* owner)
   auto y = [this](double twips) { return TwipsToPixels(twips, logicalDpiY()); };
   setFixedSize(x(2775), y(1455));
 
-  auto* motto = new QLabel(QStringLiteral("\"Every two strangers share exactly one friend.\""), this);
+  auto* motto =
+      new QLabel(QStringLiteral("\"Every two strangers share exactly one friend.\""), this);
   motto->setObjectName(QStringLiteral("Lbl1"));
   motto->setGeometry(x(120), y(120), x(2535), y(975));
   motto->setFrameShape(QFrame::Box);

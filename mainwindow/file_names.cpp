@@ -21,7 +21,8 @@ std::string DialogFilter(std::string_view filter) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = filter.find('|', start);
-    fields.emplace_back(filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    fields.emplace_back(
+        filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }

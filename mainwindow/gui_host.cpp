@@ -59,10 +59,11 @@ MessageAnswer GuiHost::ShowMessage(const std::string& text, const std::string& c
   const QString box_text = MessageBoxText(text);
   const QString box_caption = MessageBoxCaption(caption);
   if (message_answerer_) return message_answerer_(box_text, box_caption, icon, buttons);
-  QMessageBox box(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  box_caption, box_text,
-                  buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                  dialog_parent_);
+  QMessageBox box(
+      icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, box_caption,
+      box_text,
+      buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+      dialog_parent_);
   const int answer = box.exec();
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
@@ -74,14 +75,15 @@ std::optional<std::string> GuiHost::InputBox(const std::string& prompt, const st
   const QString box_title = MessageBoxCaption(title);
   if (input_answerer_) return input_answerer_(box_prompt, box_title);
   bool accepted = false;
-  const QString text =
-      QInputDialog::getText(dialog_parent_, box_title, box_prompt, QLineEdit::Normal, QString(), &accepted);
+  const QString text = QInputDialog::getText(dialog_parent_, box_title, box_prompt,
+                                             QLineEdit::Normal, QString(), &accepted);
   if (!accepted) return std::nullopt;
   return text.toStdString();
 }
 
 void GuiHost::DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) {
-  if (surfaces_.Pbx != nullptr) kelvora::DrawMarker(state_, *surfaces_.Pbx, view_row, view_col, shape, colour);
+  if (surfaces_.Pbx != nullptr)
+    kelvora::DrawMarker(state_, *surfaces_.Pbx, view_row, view_col, shape, colour);
 }
 
 void GuiHost::ClearPicture() {

@@ -28,8 +28,8 @@ class GuiHost : public Host {
  public:
   // Answers a message box in place of the user (tests); gets the text and
   // caption as the box would show them.
-  using MessageAnswerer =
-      std::function<MessageAnswer(const QString& text, const QString& caption, MessageIcon, MessageButtons)>;
+  using MessageAnswerer = std::function<MessageAnswer(const QString& text, const QString& caption,
+                                                      MessageIcon, MessageButtons)>;
   // Answers an input box in place of the user; nothing means Cancel.
   using InputAnswerer =
       std::function<std::optional<std::string>(const QString& prompt, const QString& title)>;
@@ -40,7 +40,9 @@ class GuiHost : public Host {
   void SetDialogParent(QWidget* parent) { dialog_parent_ = parent; }
   void SetSurfaces(const MatrixSurfaces& surfaces) { surfaces_ = surfaces; }
   void SetProgressBar(QProgressBar* bar) { progress_bar_ = bar; }
-  void SetViewExtentUpdater(std::function<void()> updater) { view_extent_updater_ = std::move(updater); }
+  void SetViewExtentUpdater(std::function<void()> updater) {
+    view_extent_updater_ = std::move(updater);
+  }
   void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
   void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
   // The properties panel; the labels written so far are replayed to it.

@@ -1,5 +1,6 @@
 #include "mainwindow/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -7,15 +8,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QApplication>
 #include <algorithm>
-#include <cmath>
 
 #include "core/matrix_files.h"
-#include "core/number_text.h"
+#include "mainwindow/about_form.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/program_folders.h"
-#include "mainwindow/about_form.h"
 #include "view/view_geometry.h"
 
 namespace kelvora {
@@ -133,12 +131,19 @@ void MainForm::BuildControls() {
 
 void MainForm::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  const char* const file_items[] = {"Load matrix...",   "Save matrix...", "-", "Import matrix...",
-                                    "Export matrix...", "-",              "Export bitmap...", "-",
+  const char* const file_items[] = {"Load matrix...",
+                                    "Save matrix...",
+                                    "-",
+                                    "Import matrix...",
+                                    "Export matrix...",
+                                    "-",
+                                    "Export bitmap...",
+                                    "-",
                                     "Exit"};
   for (int index = 1; index <= 9; ++index) {
     const QString caption = QString::fromUtf8(file_items[index - 1]);
-    QAction* action = caption == QStringLiteral("-") ? file->addSeparator() : file->addAction(caption);
+    QAction* action =
+        caption == QStringLiteral("-") ? file->addSeparator() : file->addAction(caption);
     file_menu_[static_cast<std::size_t>(index)] = action;
     if (!action->isSeparator()) {
       connect(action, &QAction::triggered, this, [this, index] { FileMenuClick(index); });
@@ -157,16 +162,17 @@ void MainForm::BuildMenus() {
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   const char* const tools_items[] = {"Verify matrix", "Arrange matrix", "Gauss reduction"};
   for (int index = 1; index <= 3; ++index) {
-    tools_menu_[static_cast<std::size_t>(index)] = tools->addAction(QString::fromUtf8(tools_items[index - 1]));
+    tools_menu_[static_cast<std::size_t>(index)] =
+        tools->addAction(QString::fromUtf8(tools_items[index - 1]));
   }
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  const char* const view_items[] = {"Dock windows",  "-",
-                                    "Show Tootbox",  "Show Sequence",
-                                    "Show Properties", "Show Permutations"};
+  const char* const view_items[] = {
+      "Dock windows", "-", "Show Tootbox", "Show Sequence", "Show Properties", "Show Permutations"};
   for (int index = 1; index <= 6; ++index) {
     const QString caption = QString::fromUtf8(view_items[index - 1]);
-    QAction* action = caption == QStringLiteral("-") ? view->addSeparator() : view->addAction(caption);
+    QAction* action =
+        caption == QStringLiteral("-") ? view->addSeparator() : view->addAction(caption);
     view_menu_[static_cast<std::size_t>(index)] = action;
     if (!action->isSeparator()) {
       action->setCheckable(true);
@@ -317,24 +323,28 @@ void MainForm::FileMenuClick(int index) {
   QString path;
   switch (index) {
     case 1:
-      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"), QStringLiteral("Mdf"), mdf_filter);
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"),
+                            QStringLiteral("Mdf"), mdf_filter);
       if (!path.isEmpty()) Report(LoadMatrixFile(state_, host_, path.toStdString()));
       break;
     case 2:
-      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Save matrix"), QStringLiteral("Mdf"), mdf_filter);
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Save matrix"),
+                            QStringLiteral("Mdf"), mdf_filter);
       if (!path.isEmpty()) Report(SaveMatrixFile(state_, path.toStdString()));
       break;
     case 4:
-      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import matrix"), QStringLiteral("Sol"), text_filter);
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import matrix"),
+                            QStringLiteral("Sol"), text_filter);
       if (!path.isEmpty()) Report(ImportMatrixText(state_, host_, path.toStdString()));
       break;
     case 5:
-      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export matrix"), QStringLiteral("Sol"), text_filter);
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export matrix"),
+                            QStringLiteral("Sol"), text_filter);
       if (!path.isEmpty()) Report(ExportMatrixText(state_, path.toStdString()));
       break;
     case 7:
-      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export bitmap"), QStringLiteral("Bmp"),
-                            QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export bitmap"),
+                            QStringLiteral("Bmp"), QStringLiteral("Bitmap (*.bmp)|*.bmp"));
       ExportBitmap(path);
       break;
     case 9:
@@ -360,8 +370,9 @@ void MainForm::ExportBitmap(const QString& path) {
     const std::array<PictureBox*, 3> boxes{pbx_, pbx2_, pbx3_};
     for (std::size_t k = 0; k < names.size(); ++k) {
       const QByteArray bytes = boxes[k]->BitmapBytes();
-      const Status written = bytes.isEmpty() ? Status::Error("The bitmap " + names[k] + " could not be made.")
-                                             : WriteFileAtomically(names[k], bytes.toStdString());
+      const Status written = bytes.isEmpty()
+                                 ? Status::Error("The bitmap " + names[k] + " could not be made.")
+                                 : WriteFileAtomically(names[k], bytes.toStdString());
       if (!written) {
         Report(written);
         break;
@@ -424,7 +435,8 @@ void MainForm::PbxMouseMove(double x, double y, Qt::MouseButtons buttons) {
     UpdateStatusBar(state_, *stb_);
     return;
   }
-  if (outside || !state_.Matrix.Contains(state_.MouseRow) || !state_.Matrix.Contains(state_.MouseCol)) {
+  if (outside || !state_.Matrix.Contains(state_.MouseRow) ||
+      !state_.Matrix.Contains(state_.MouseCol)) {
     pbx_->SetTipText(QString());
     return;
   }
@@ -484,7 +496,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (!travelling) {
       // The next key arrives through the event loop; forget this one then,
       // since its successor may well reuse its address.
-      QMetaObject::invokeMethod(this, [this] { previewed_key_ = nullptr; }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { previewed_key_ = nullptr; }, Qt::QueuedConnection);
     }
     previewed_key_ = key;
     previewed_widget_ = widget;
@@ -508,7 +521,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) PbxDoubleClick(mouse->position().x(), mouse->position().y());
+        if (mouse->button() == Qt::LeftButton)
+          PbxDoubleClick(mouse->position().x(), mouse->position().y());
         return true;
       }
       default:

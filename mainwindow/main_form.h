@@ -65,7 +65,9 @@ class MainForm : public QMainWindow, public Workbench {
     shortcut_key_handler_ = std::move(handler);
   }
   // Where the properties panel receives its value labels.
-  void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) { host_.SetPropertyLabelSink(std::move(sink)); }
+  void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) {
+    host_.SetPropertyLabelSink(std::move(sink));
+  }
 
   // The open or save dialog: `mode` "Open" or "Save" (any other mode shows
   // nothing), `folder` one of the program's folders ("Mdf", "Sol", ...),
@@ -77,7 +79,9 @@ class MainForm : public QMainWindow, public Workbench {
   // the title, the full initial folder and the filter in Qt's form.
   using FileDialogAnswerer = std::function<QString(const QString& mode, const QString& title,
                                                    const QString& folder, const QString& filter)>;
-  void SetFileDialogAnswerer(FileDialogAnswerer answerer) { file_dialog_answerer_ = std::move(answerer); }
+  void SetFileDialogAnswerer(FileDialogAnswerer answerer) {
+    file_dialog_answerer_ = std::move(answerer);
+  }
   // The bitmap export of the square view under `path` (empty: only the
   // restoring of the view box).
   void ExportBitmap(const QString& path);

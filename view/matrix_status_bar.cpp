@@ -22,7 +22,8 @@ MatrixStatusBar::MatrixStatusBar(QWidget* parent) : QStatusBar(parent) {
     auto* label = new QLabel(QString::fromUtf8(panel.text), this);
     label->setObjectName(QString::fromUtf8(panel.key));
     // Wide enough for the longest texts at N = 3250, so panels do not jump.
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Selection: 3250x3250  ")));
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("Selection: 3250x3250  ")));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     addWidget(label, panel.stretch);

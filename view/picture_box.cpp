@@ -93,8 +93,8 @@ PixelMask DiscPixels(double centre_x, double centre_y, double radius) {
   }
   const double r = std::clamp(radius, 0.0, kCoordinateLimit);
   const double r2 = r * r + 1e-9;
-  for (int y = static_cast<int>(std::floor(centre_y - r)); y <= static_cast<int>(std::ceil(centre_y + r));
-       ++y) {
+  for (int y = static_cast<int>(std::floor(centre_y - r));
+       y <= static_cast<int>(std::ceil(centre_y + r)); ++y) {
     const double dy = y - centre_y;
     if (dy * dy > r2) continue;
     const double half = std::sqrt(std::max(r2 - dy * dy, 0.0));
@@ -131,7 +131,8 @@ void PictureBox::ResolveFont() {
   font_dpi_ = logicalDpiY();
   render_font_ = text_font_;
   if (text_font_.pointSizeF() > 0) {
-    render_font_.setPixelSize(std::max(1, static_cast<int>(std::lround(text_font_.pointSizeF() * font_dpi_ / 72.0))));
+    render_font_.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(text_font_.pointSizeF() * font_dpi_ / 72.0))));
   }
   text_masks_.clear();
   text_widths_.clear();

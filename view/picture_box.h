@@ -81,7 +81,8 @@ class PictureBox : public QWidget {
   // Paints `mask` moved by (x, y) in one colour under the draw mode.
   void PaintMask(const PixelMask& mask, int x, int y, Rgb colour);
   // Paints `mask` at each of `origins` (x, y pairs): many markers at once.
-  void PaintMaskAt(const PixelMask& mask, const std::vector<std::pair<int, int>>& origins, Rgb colour);
+  void PaintMaskAt(const PixelMask& mask, const std::vector<std::pair<int, int>>& origins,
+                   Rgb colour);
 
   void SetTextPosition(int x, int y) {
     text_x_ = x;

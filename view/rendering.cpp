@@ -105,7 +105,8 @@ void DrawGridLines(const GraphState& state, PictureBox& pbx) {
 }
 
 std::string FitRulerLabel(PictureBox& pbx2, const std::string& text, int width) {
-  return FitRulerLabel(text, width, [&pbx2](std::string_view part) { return pbx2.TextWidth(part); });
+  return FitRulerLabel(text, width,
+                       [&pbx2](std::string_view part) { return pbx2.TextWidth(part); });
 }
 
 void DrawRulers(const GraphState& state, PictureBox& pbx2, PictureBox& pbx3) {
@@ -173,7 +174,8 @@ void DrawCellMarkers(const GraphState& state, PictureBox& pbx) {
     }
   }
   for (const Kind& kind : kinds) {
-    if (!kind.origins.empty()) pbx.PaintMaskAt(MarkerStamp(kind.shape, c), kind.origins, kind.colour);
+    if (!kind.origins.empty())
+      pbx.PaintMaskAt(MarkerStamp(kind.shape, c), kind.origins, kind.colour);
   }
 }
 

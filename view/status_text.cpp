@@ -11,7 +11,8 @@ std::int32_t CountSelectedNodes(const GraphState& state) {
   // The rows and columns the signed extents cover, clipped to 1..N: cells
   // outside the matrix hold nothing to count.
   auto span = [](int anchor, int extent) {
-    return extent > 0 ? std::pair(anchor, anchor + extent - 1) : std::pair(anchor + extent + 1, anchor);
+    return extent > 0 ? std::pair(anchor, anchor + extent - 1)
+                      : std::pair(anchor + extent + 1, anchor);
   };
   const int n = state.Matrix.size();
   auto [first_row, last_row] = span(state.CursorRow, state.SelRows);

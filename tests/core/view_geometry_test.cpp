@@ -18,12 +18,12 @@ TEST(PixelToCellTest, MapsPixelsToCellsWithTheScrollOrigin) {
     CellPosition cell;
   } cases[] = {
       {0, 0, 12, 0, 0, {1, 1}},
-      {11, 11, 12, 0, 0, {1, 1}},     // the separator right of and below cell 1
+      {11, 11, 12, 0, 0, {1, 1}},  // the separator right of and below cell 1
       {12, 23, 12, 0, 0, {2, 2}},
-      {35, 0, 12, 5, 7, {8, 8}},      // scrolled: view column 3 is matrix column 8
+      {35, 0, 12, 5, 7, {8, 8}},       // scrolled: view column 3 is matrix column 8
       {11.5, 12.5, 12, 0, 0, {2, 2}},  // halves round to even: 12 and 12
-      {10.5, 0, 12, 0, 0, {1, 1}},    // 10
-      {-5, -5, 12, 3, 4, {5, 4}},     // truncation toward zero keeps the first cell
+      {10.5, 0, 12, 0, 0, {1, 1}},     // 10
+      {-5, -5, 12, 3, 4, {5, 4}},      // truncation toward zero keeps the first cell
       {-13, 0, 12, 3, 0, {1, 3}},
   };
   for (const auto& item : cases) {
@@ -124,15 +124,13 @@ TEST_F(ViewStateTest, NodeCountFollowsTheSignedExtents) {
     int row, col, rows, cols;
     std::int32_t nodes;
   } cases[] = {
-      {2, 3, 1, 1, 1},      // one edge cell
-      {2, 2, 2, 2, 2},      // both (2, 3) and (3, 2)
-      {3, 3, -2, -2, 2},    // the same block from its other corner
-      {5, 9, -1, -1, 1},    // never produced by the mouse, counts the anchor
-      {1, 1, 10, 10, 4},    // the whole matrix: each edge twice
-      {10, 10, -10, -10, 4},
-      {5, 9, 0, 1, 0},      // an extent of 0 selects nothing
-      {5, 9, 1, 0, 0},
-      {9, 9, 5, 5, 0},      // reaching beyond N counts only the cells that exist
+      {2, 3, 1, 1, 1},                         // one edge cell
+      {2, 2, 2, 2, 2},                         // both (2, 3) and (3, 2)
+      {3, 3, -2, -2, 2},                       // the same block from its other corner
+      {5, 9, -1, -1, 1},                       // never produced by the mouse, counts the anchor
+      {1, 1, 10, 10, 4},                       // the whole matrix: each edge twice
+      {10, 10, -10, -10, 4}, {5, 9, 0, 1, 0},  // an extent of 0 selects nothing
+      {5, 9, 1, 0, 0},       {9, 9, 5, 5, 0},  // reaching beyond N counts only the cells that exist
       {9, 5, 5, 1, 1},
   };
   for (const auto& item : cases) {
@@ -163,9 +161,9 @@ TEST(RulerLabelTest, RowLabelByCellSize) {
     bool two_lines;
     std::string second;
   } cases[] = {
-      {1234, 28, 0, "12", true, "34"}, {57, 40, 0, "57", true, ""},   {123, 28, 0, "12", true, "3"},
-      {123, 27, 0, "12", false, ""},   {7, 13, 0, "7", false, ""},     {123, 12, 0, "  *", false, ""},
-      {5, 9, 0, "  *", false, ""},     {5, 8, -2, "  *", false, ""},   {5, 2, -2, "  *", false, ""},
+      {1234, 28, 0, "12", true, "34"}, {57, 40, 0, "57", true, ""},  {123, 28, 0, "12", true, "3"},
+      {123, 27, 0, "12", false, ""},   {7, 13, 0, "7", false, ""},   {123, 12, 0, "  *", false, ""},
+      {5, 9, 0, "  *", false, ""},     {5, 8, -2, "  *", false, ""}, {5, 2, -2, "  *", false, ""},
   };
   for (const auto& item : cases) {
     const RowRulerLabel label = RowRulerLabelFor(item.n, item.c);
@@ -190,7 +188,7 @@ TEST(RulerLabelTest, FitRulerLabelPadsOrCutsToTheWidth) {
   EXPECT_EQ(FitRulerLabel("123", 18, width), "12*");    // 18 is not < 18: cut from the right
   EXPECT_EQ(FitRulerLabel("123", 16, width), "1*");
   EXPECT_EQ(FitRulerLabel("123", 5, width), "*");
-  EXPECT_EQ(FitRulerLabel("123", 4, width), "");        // not even "*" fits
+  EXPECT_EQ(FitRulerLabel("123", 4, width), "");  // not even "*" fits
   EXPECT_EQ(FitRulerLabel("123", 0, width), "");
   // A space without width must not pad forever.
   const TextWidthFunction no_space = [](std::string_view text) {

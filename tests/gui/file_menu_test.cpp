@@ -22,18 +22,18 @@ struct DialogCall {
 // boxes by remembering them.
 struct Answers {
   explicit Answers(MainForm& form) {
-    form.SetFileDialogAnswerer([this](const QString& mode, const QString& title, const QString& folder,
-                                      const QString& filter) {
+    form.SetFileDialogAnswerer([this](const QString& mode, const QString& title,
+                                      const QString& folder, const QString& filter) {
       calls.push_back({mode, title, folder, filter});
       return paths.isEmpty() ? QString() : paths.takeFirst();
     });
-    form.Gui().SetMessageAnswerer([this](const QString& text, const QString& caption, MessageIcon icon,
-                                         MessageButtons) {
-      messages << text;
-      captions << caption;
-      icons.push_back(icon);
-      return MessageAnswer::Ok;
-    });
+    form.Gui().SetMessageAnswerer(
+        [this](const QString& text, const QString& caption, MessageIcon icon, MessageButtons) {
+          messages << text;
+          captions << caption;
+          icons.push_back(icon);
+          return MessageAnswer::Ok;
+        });
   }
   QStringList paths;
   std::vector<DialogCall> calls;
@@ -163,7 +163,11 @@ class FileMenuTest : public QObject {
     const struct {
       int item;
       QString path;
-    } cases[] = {{1, truncated}, {4, outside}, {1, missing}, {2, missing}, {5, folder.filePath(QStringLiteral("no/x.txt"))}};
+    } cases[] = {{1, truncated},
+                 {4, outside},
+                 {1, missing},
+                 {2, missing},
+                 {5, folder.filePath(QStringLiteral("no/x.txt"))}};
     for (const auto& item : cases) {
       answers.paths << item.path;
       const qsizetype shown = answers.messages.size();
@@ -196,7 +200,8 @@ class FileMenuTest : public QObject {
     QCOMPARE(answers.calls[0].filter, QStringLiteral("Bitmap (*.bmp)"));
     QVERIFY(answers.messages.isEmpty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-             (QStringList{QStringLiteral("graph-1.bmp"), QStringLiteral("graph-2.bmp"), QStringLiteral("graph-3.bmp")}));
+             (QStringList{QStringLiteral("graph-1.bmp"), QStringLiteral("graph-2.bmp"),
+                          QStringLiteral("graph-3.bmp")}));
     const QImage matrix(folder.filePath(QStringLiteral("graph-1.bmp")));
     QCOMPARE(matrix.size(), QSize(c * columns + 1, c * columns + 1));
     QCOMPARE(QImage(folder.filePath(QStringLiteral("graph-2.bmp"))).width(), c * columns + 1);
@@ -236,8 +241,8 @@ class FileMenuTest : public QObject {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Load matrix"));
         QVERIFY(dialog->directory().absolutePath().endsWith(QStringLiteral("/Mdf")));
         QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Matrix Data File (*.mdf)")});
-        QCOMPARE(dialog->acceptMode(),
-                 mode == QStringLiteral("Open") ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        QCOMPARE(dialog->acceptMode(), mode == QStringLiteral("Open") ? QFileDialog::AcceptOpen
+                                                                      : QFileDialog::AcceptSave);
         QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(dialog->defaultSuffix(), QString());
         seen = true;
@@ -249,7 +254,8 @@ class FileMenuTest : public QObject {
       QVERIFY(seen);
     }
     // Any other mode shows nothing.
-    QCOMPARE(form.ShowFileDialog(QStringLiteral("Print"), QStringLiteral("x"), QStringLiteral("Mdf"), QString()),
+    QCOMPARE(form.ShowFileDialog(QStringLiteral("Print"), QStringLiteral("x"),
+                                 QStringLiteral("Mdf"), QString()),
              QString());
   }
 
@@ -271,8 +277,8 @@ class FileMenuTest : public QObject {
     QCOMPARE(ChooseProgramFolder(QStringLiteral("Bmp"), program.path(), user.path()),
              QDir::cleanPath(user.filePath(QStringLiteral("Bmp"))));
     // No probe file is left behind.
-    QCOMPARE(QDir(program.filePath(QStringLiteral("Mdf"))).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                    QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(program.filePath(QStringLiteral("Mdf")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
   }
 };

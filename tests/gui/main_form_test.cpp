@@ -34,7 +34,8 @@ QPointF CellPoint(const MainForm& form, int row, int col, double dx = 5, double 
   return {c * (col - 1) + dx, c * (row - 1) + dy};
 }
 
-void Send(QWidget& target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+void Send(QWidget& target, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
   QMouseEvent event(type, at, target.mapToGlobal(at), button, held, Qt::NoModifier);
   QApplication::sendEvent(&target, &event);
 }
@@ -48,7 +49,9 @@ void DragTo(MainForm& form, QPointF at) {
 void Release(MainForm& form, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
   Send(form.Pbx(), QEvent::MouseButtonRelease, at, button, Qt::NoButton);
 }
-void Hover(MainForm& form, QPointF at) { Send(form.Pbx(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+void Hover(MainForm& form, QPointF at) {
+  Send(form.Pbx(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+}
 void DoubleClick(MainForm& form, QPointF at) {
   Press(form, at);
   Release(form, at);
@@ -106,7 +109,8 @@ class MainFormTest : public QObject {
     }
     // The property labels written so far reach a panel connected later.
     std::map<int, std::string> labels;
-    form.SetPropertyLabelSink([&labels](int index, const std::string& text) { labels[index] = text; });
+    form.SetPropertyLabelSink(
+        [&labels](int index, const std::string& text) { labels[index] = text; });
     QCOMPARE(labels[2], std::string("50"));
     QCOMPARE(labels[4], std::string("7"));
     QCOMPARE(labels[12], std::string("0%"));
@@ -138,9 +142,15 @@ class MainFormTest : public QObject {
 
   void MenusCarryTheirCaptions() {
     MainForm form;
-    const QStringList file{QStringLiteral("Load matrix..."), QStringLiteral("Save matrix..."), QString(),
-                           QStringLiteral("Import matrix..."), QStringLiteral("Export matrix..."), QString(),
-                           QStringLiteral("Export bitmap..."), QString(), QStringLiteral("Exit")};
+    const QStringList file{QStringLiteral("Load matrix..."),
+                           QStringLiteral("Save matrix..."),
+                           QString(),
+                           QStringLiteral("Import matrix..."),
+                           QStringLiteral("Export matrix..."),
+                           QString(),
+                           QStringLiteral("Export bitmap..."),
+                           QString(),
+                           QStringLiteral("Exit")};
     for (int i = 1; i <= 9; ++i) {
       QVERIFY(form.FileMenu(i) != nullptr);
       QCOMPARE(form.FileMenu(i)->isSeparator(), file[i - 1].isEmpty());
@@ -151,9 +161,9 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ToolsMenu(1)->text(), QStringLiteral("Verify matrix"));
     QCOMPARE(form.ToolsMenu(2)->text(), QStringLiteral("Arrange matrix"));
     QCOMPARE(form.ToolsMenu(3)->text(), QStringLiteral("Gauss reduction"));
-    const QStringList view{QStringLiteral("Dock windows"), QString(), QStringLiteral("Show Tootbox"),
-                           QStringLiteral("Show Sequence"), QStringLiteral("Show Properties"),
-                           QStringLiteral("Show Permutations")};
+    const QStringList view{QStringLiteral("Dock windows"),    QString(),
+                           QStringLiteral("Show Tootbox"),    QStringLiteral("Show Sequence"),
+                           QStringLiteral("Show Properties"), QStringLiteral("Show Permutations")};
     for (int i = 1; i <= 6; ++i) {
       QCOMPARE(form.ViewMenu(i)->isSeparator(), view[i - 1].isEmpty());
       if (view[i - 1].isEmpty()) continue;
@@ -164,8 +174,9 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ViewMenu(7), nullptr);
     QStringList bar;
     for (QAction* action : form.menuBar()->actions()) bar << action->text();
-    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Tools"),
-                               QStringLiteral("&View"), QStringLiteral("About")}));
+    QCOMPARE(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                               QStringLiteral("&Tools"), QStringLiteral("&View"),
+                               QStringLiteral("About")}));
     QCOMPARE(form.MainMenu(5), form.AboutCommand());
     QCOMPARE(form.MainMenu(1)->text(), QStringLiteral("&File"));
     QCOMPARE(form.MainMenu(6), nullptr);
@@ -414,22 +425,25 @@ class MainFormTest : public QObject {
     MainForm form;
     QString text;
     QString caption;
-    form.Gui().SetMessageAnswerer([&](const QString& t, const QString& c, MessageIcon, MessageButtons) {
-      text = t;
-      caption = c;
-      return MessageAnswer::Yes;
-    });
+    form.Gui().SetMessageAnswerer(
+        [&](const QString& t, const QString& c, MessageIcon, MessageButtons) {
+          text = t;
+          caption = c;
+          return MessageAnswer::Yes;
+        });
     QCOMPARE(form.ProcedureHost().ShowMessage("First line\rSecond line", "", MessageIcon::None,
-                                               MessageButtons::YesNo),
+                                              MessageButtons::YesNo),
              MessageAnswer::Yes);
     QCOMPARE(text, QStringLiteral("First line\nSecond line"));
     QCOMPARE(caption, QStringLiteral("Kelvora"));
-    form.ProcedureHost().ShowMessage("x", "Verify matrix", MessageIcon::Critical, MessageButtons::Ok);
+    form.ProcedureHost().ShowMessage("x", "Verify matrix", MessageIcon::Critical,
+                                     MessageButtons::Ok);
     QCOMPARE(caption, QStringLiteral("Verify matrix"));
-    form.Gui().SetInputAnswerer([](const QString& prompt, const QString&) -> std::optional<std::string> {
-      if (prompt == QStringLiteral("Cancel me")) return std::nullopt;
-      return prompt.toStdString() + "!";
-    });
+    form.Gui().SetInputAnswerer(
+        [](const QString& prompt, const QString&) -> std::optional<std::string> {
+          if (prompt == QStringLiteral("Cancel me")) return std::nullopt;
+          return prompt.toStdString() + "!";
+        });
     QCOMPARE(form.ProcedureHost().InputBox("Seed", "Random"), std::optional<std::string>("Seed!"));
     QCOMPARE(form.ProcedureHost().InputBox("Cancel me", ""), std::nullopt);
     // A real box, answered by a click on its default button.

@@ -90,7 +90,8 @@ class PictureBoxTest : public QObject {
     box.FilledRectangle(0, 0, 3, 3, kGreen);
     box.SetRetained(false);
     box.FilledRectangle(2, 2, 6, 6, kTint);
-    QCOMPARE(At(box.ShownImage(), 2, 2), (Rgb{100 & 190, 200 & 190, 100}));  // ANDed with what shows
+    QCOMPARE(At(box.ShownImage(), 2, 2),
+             (Rgb{100 & 190, 200 & 190, 100}));  // ANDed with what shows
     QCOMPARE(At(box.ShownImage(), 6, 6), kTint);
     QCOMPARE(At(box.PersistentImage(), 6, 6), kWhite);
     // Clearing removes only the overlay.

@@ -46,14 +46,13 @@ struct View {
   }
   void Resize(int n, int d) { QVERIFY(InitMatrix(state, host, n, d)); }
   void Fit() {
-    ApplyViewExtent(state, ComputeViewExtent(pbx.width(), pbx.height(), state.CellSize, state.GraphSize));
+    ApplyViewExtent(state,
+                    ComputeViewExtent(pbx.width(), pbx.height(), state.CellSize, state.GraphSize));
   }
   MatrixSurfaces Surfaces() { return {&pbx, &pbx2, &pbx3, nullptr}; }
   void Redraw() { RedrawMatrix(state, Surfaces()); }
   // The first pixel of the inside of view cell (i, j).
-  QPoint Inside(int i, int j) const {
-    return {state.CellSize * (j - 1), state.CellSize * (i - 1)};
-  }
+  QPoint Inside(int i, int j) const { return {state.CellSize * (j - 1), state.CellSize * (i - 1)}; }
 
   GraphState state;
   testing::RecordingHost host;
@@ -77,7 +76,9 @@ class RenderingTest : public QObject {
     view.state.Matrix.Set(5, 5, 9);  // a diagonal is a black box whatever it holds
     view.Redraw();
     const QImage& image = view.pbx.PersistentImage();
-    auto centre = [&](int i, int j) { return At(image, view.Inside(i, j).x() + 5, view.Inside(i, j).y() + 5); };
+    auto centre = [&](int i, int j) {
+      return At(image, view.Inside(i, j).x() + 5, view.Inside(i, j).y() + 5);
+    };
     QCOMPARE(centre(1, 1), kDiagonalColour);
     QCOMPARE(centre(5, 5), kDiagonalColour);
     QCOMPARE(centre(1, 2), kEdgeColour);
@@ -127,8 +128,10 @@ class RenderingTest : public QObject {
             break;
           case MarkerShape::Cross:
             box.SetPenWidth(CrossPenWidth(c));
-            box.Line(cd * (j - 0.8), cd * (i - 0.8), cd * (j - 0.2) - 2, cd * (i - 0.2) - 2, colour);
-            box.Line(cd * (j - 0.2) - 2, cd * (i - 0.8), cd * (j - 0.8), cd * (i - 0.2) - 2, colour);
+            box.Line(cd * (j - 0.8), cd * (i - 0.8), cd * (j - 0.2) - 2, cd * (i - 0.2) - 2,
+                     colour);
+            box.Line(cd * (j - 0.2) - 2, cd * (i - 0.8), cd * (j - 0.8), cd * (i - 0.2) - 2,
+                     colour);
             break;
         }
         QVERIFY2(stamped.pbx.PersistentImage() == drawn.pbx.PersistentImage(),
@@ -140,7 +143,8 @@ class RenderingTest : public QObject {
         for (int y = 0; y < image.height(); ++y) {
           for (int x = 0; x < image.width(); ++x) painted += At(image, x, y) != kWhite;
         }
-        QVERIFY2(painted > 0, qPrintable(QStringLiteral("shape %1 at cell size %2").arg(int(shape)).arg(c)));
+        QVERIFY2(painted > 0,
+                 qPrintable(QStringLiteral("shape %1 at cell size %2").arg(int(shape)).arg(c)));
       }
     }
   }
@@ -192,9 +196,7 @@ class RenderingTest : public QObject {
   }
 
   void SelectionCoversTheAnchorAndItsExtents() {
-    const struct {
-      int rows, cols;
-    } cases[] = {{2, 3}, {2, -3}, {-2, 3}, {-2, -3}, {1, 1}};
+    const struct { int rows, cols; } cases[] = {{2, 3}, {2, -3}, {-2, 3}, {-2, -3}, {1, 1}};
     for (const auto& item : cases) {
       View view(50, 14, 12, 300, 300);
       view.state.TopRow = 1;
@@ -212,19 +214,25 @@ class RenderingTest : public QObject {
         for (int j = 10 - 4; j <= 10 + 4; ++j) {
           const int di = (i - 4) * row_step;
           const int dj = (j - 10) * col_step;
-          const bool inside = di >= 0 && di < std::abs(item.rows) && dj >= 0 && dj < std::abs(item.cols);
+          const bool inside =
+              di >= 0 && di < std::abs(item.rows) && dj >= 0 && dj < std::abs(item.cols);
           const QPoint first = view.Inside(i, j);
           for (const QPoint offset : {QPoint(0, 0), QPoint(10, 10), QPoint(0, 10), QPoint(10, 0)}) {
             QVERIFY2(At(image, first.x() + offset.x(), first.y() + offset.y()) ==
                          (inside ? kSelectionColour : kWhite),
-                     qPrintable(QStringLiteral("%1x%2 cell %3,%4").arg(item.rows).arg(item.cols).arg(i).arg(j)));
+                     qPrintable(QStringLiteral("%1x%2 cell %3,%4")
+                                    .arg(item.rows)
+                                    .arg(item.cols)
+                                    .arg(i)
+                                    .arg(j)));
           }
         }
       }
       // The tint darkens what lies under it by AND: here the separator
       // below the anchor's row where the rectangle's start column crosses it.
       const PixelRectangle corners = SelectionRectangle(view.state);
-      QCOMPARE(At(image, corners.X1, view.Inside(4, 10).y() + 11), And(kSeparatorColour, kSelectionColour));
+      QCOMPARE(At(image, corners.X1, view.Inside(4, 10).y() + 11),
+               And(kSeparatorColour, kSelectionColour));
     }
   }
 
@@ -247,7 +255,10 @@ class RenderingTest : public QObject {
       int shift;
       QStringList above, here;
     } cases[] = {
-        {28, 0, {QStringLiteral("12"), QStringLiteral("0")}, {QStringLiteral("12"), QStringLiteral("1")}},
+        {28,
+         0,
+         {QStringLiteral("12"), QStringLiteral("0")},
+         {QStringLiteral("12"), QStringLiteral("1")}},
         {13, 0, {QStringLiteral("12")}, {QStringLiteral("12")}},
         {12, 0, {QStringLiteral("  *")}, {QStringLiteral("  *")}},
         {8, -2, {QStringLiteral("  *")}, {QStringLiteral("  *")}},
@@ -290,7 +301,8 @@ class RenderingTest : public QObject {
     QCOMPARE(FitRulerLabel(ruler, "123", one), std::string("*"));
     QCOMPARE(FitRulerLabel(ruler, "123", star), std::string());
     const std::string padded = FitRulerLabel(ruler, "7", 29);
-    QVERIFY(padded.size() > 1 && padded.back() == '7' && padded.find_first_not_of(' ') == padded.size() - 1);
+    QVERIFY(padded.size() > 1 && padded.back() == '7' &&
+            padded.find_first_not_of(' ') == padded.size() - 1);
     QVERIFY(ruler.TextWidth(padded) < 29 && ruler.TextWidth(" " + padded) >= 29);
 
     // Drawn: column 123 in a cell just too narrow for it shows "12*".
