@@ -402,6 +402,10 @@ class MainFormTest : public QObject {
     QVERIFY(!form.isVisible());
     QVERIFY(!form.State().Busy());
     QVERIFY(!form.ProcedureHost().Yield());
+    // Nothing holds up the end any more: no box is shown.
+    QCOMPARE(form.ProcedureHost().ShowMessage("Stopped.", "", MessageIcon::None, MessageButtons::YesNo),
+             MessageAnswer::No);
+    QCOMPARE(form.ProcedureHost().InputBox("Enter row 1:", ""), std::nullopt);
   }
 
   void YieldHandlesEventsAtMostEveryFewMilliseconds() {
