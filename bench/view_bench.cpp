@@ -56,6 +56,23 @@ void BM_RedrawMatrix(benchmark::State& bench) {
 }
 BENCHMARK(BM_RedrawMatrix)->Arg(2)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
 
+// Scrolling: every redraw shows other columns and rows, so that the ruler
+// labels are new ones too.
+void BM_ScrollRedraw(benchmark::State& bench) {
+  DenseView view(static_cast<int>(bench.range(0)));
+  const int columns = kN - view.state.VisibleCols;
+  const int rows = kN - view.state.VisibleRows;
+  int step = 0;
+  for (auto _ : bench) {
+    ++step;
+    view.state.LeftCol = (step * 37) % columns;
+    view.state.TopRow = (step * 53) % rows;
+    RedrawMatrix(view.state, view.Surfaces());
+    benchmark::DoNotOptimize(view.pbx.PersistentImage().constBits());
+  }
+}
+BENCHMARK(BM_ScrollRedraw)->Arg(2)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+
 // The work of one pointer move while a selection is dragged.
 void BM_DragSelectionStep(benchmark::State& bench) {
   DenseView view(static_cast<int>(bench.range(0)));
