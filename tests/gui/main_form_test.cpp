@@ -7,24 +7,12 @@
 #include <QtTest>
 
 #include "mainwindow/about_form.h"
+#include "tests/gui/pixels.h"
 #include "view/status_text.h"
 #include "view/view_geometry.h"
 
 namespace kelvora {
 namespace {
-
-Rgb At(const QImage& image, int x, int y) {
-  const QRgb pixel = image.pixel(x, y);
-  return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-          static_cast<std::uint8_t>(qBlue(pixel))};
-}
-
-constexpr Rgb kWhite{255, 255, 255};
-
-Rgb And(Rgb a, Rgb b) {
-  return {static_cast<std::uint8_t>(a.red & b.red), static_cast<std::uint8_t>(a.green & b.green),
-          static_cast<std::uint8_t>(a.blue & b.blue)};
-}
 
 QString Panel(MainForm& form, const char* key) { return form.Stb().PanelText(key); }
 
@@ -403,8 +391,9 @@ class MainFormTest : public QObject {
     QVERIFY(!form.State().Busy());
     QVERIFY(!form.ProcedureHost().Yield());
     // Nothing holds up the end any more: no box is shown.
-    QCOMPARE(form.ProcedureHost().ShowMessage("Stopped.", "", MessageIcon::None, MessageButtons::YesNo),
-             MessageAnswer::No);
+    QCOMPARE(
+        form.ProcedureHost().ShowMessage("Stopped.", "", MessageIcon::None, MessageButtons::YesNo),
+        MessageAnswer::No);
     QCOMPARE(form.ProcedureHost().InputBox("Enter row 1:", ""), std::nullopt);
   }
 

@@ -4,16 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/gui/pixels.h"
+
 namespace kelvora {
 namespace {
 
-Rgb At(const QImage& image, int x, int y) {
-  const QRgb pixel = image.pixel(x, y);
-  return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-          static_cast<std::uint8_t>(qBlue(pixel))};
-}
-
-constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kGreen{100, 200, 100};
 constexpr Rgb kTint{190, 190, 255};
 

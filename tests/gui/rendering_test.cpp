@@ -3,24 +3,12 @@
 #include <QtTest>
 
 #include "tests/core/recording_host.h"
+#include "tests/gui/pixels.h"
 #include "view/grid_pattern.h"
 #include "view/view_geometry.h"
 
 namespace kelvora {
 namespace {
-
-Rgb At(const QImage& image, int x, int y) {
-  const QRgb pixel = image.pixel(x, y);
-  return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-          static_cast<std::uint8_t>(qBlue(pixel))};
-}
-
-Rgb And(Rgb a, Rgb b) {
-  return {static_cast<std::uint8_t>(a.red & b.red), static_cast<std::uint8_t>(a.green & b.green),
-          static_cast<std::uint8_t>(a.blue & b.blue)};
-}
-
-constexpr Rgb kWhite{255, 255, 255};
 
 bool HasInk(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
