@@ -13,6 +13,7 @@
 #include "core/matrix_files.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/file_names.h"
+#include "mainwindow/mouse_selection.h"
 #include "mainwindow/program_folders.h"
 #include "view/view_geometry.h"
 
@@ -37,10 +38,6 @@ constexpr double kDesignHeight = 8835;
 Rgb ToRgb(const QColor& colour) {
   return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
           static_cast<std::uint8_t>(colour.blue())};
-}
-
-std::int16_t ToCell(int value) {
-  return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
 }  // namespace
@@ -411,61 +408,33 @@ void MainForm::ShowAbout() {
 }
 
 void MainForm::UpdateMouseCell(double x, double y) {
-  const CellPosition cell = PixelToCell(x, y, state_.CellSize, hsb_->value(), vsb_->value());
-  state_.MouseRow = ToCell(cell.Row);
-  state_.MouseCol = ToCell(cell.Col);
+  SetMouseCell(state_, x, y, hsb_->value(), vsb_->value());
 }
 
 void MainForm::PbxMouseMove(double x, double y, Qt::MouseButtons buttons) {
   UpdateMouseCell(x, y);
-  const int c = state_.CellSize;
-  const bool outside = x < 0 || y < 0 || x >= state_.VisibleCols * c || y >= state_.VisibleRows * c;
   if (buttons == Qt::LeftButton) {
-    if (x < 0) state_.MouseCol = ToCell(state_.LeftCol + 1);
-    if (y < 0) state_.MouseRow = ToCell(state_.TopRow + 1);
-    if (x >= state_.VisibleCols * c) state_.MouseCol = ToCell(state_.LeftCol + state_.VisibleCols);
-    if (y >= state_.VisibleRows * c) state_.MouseRow = ToCell(state_.TopRow + state_.VisibleRows);
-    const int rows = ExtentFromOffset(state_.MouseRow - state_.CursorRow);
-    const int cols = ExtentFromOffset(state_.MouseCol - state_.CursorCol);
-    if (rows == state_.SelRows && cols == state_.SelCols) return;
-    state_.SelRows = ToCell(rows);
-    state_.SelCols = ToCell(cols);
+    if (!DragSelection(state_, x, y)) return;
+    // Retained drawing is off while dragging: this replaces the rectangle.
     pbx_->Clear();
     DrawSelection(state_, *pbx_);
     UpdateStatusBar(state_, *stb_);
     return;
   }
-  if (outside || !state_.Matrix.Contains(state_.MouseRow) ||
-      !state_.Matrix.Contains(state_.MouseCol)) {
-    pbx_->SetTipText(QString());
-    return;
-  }
-  pbx_->SetTipText(QStringLiteral("(%1,%2) = %3")
-                       .arg(state_.MouseRow)
-                       .arg(state_.MouseCol)
-                       .arg(state_.Matrix(state_.MouseRow, state_.MouseCol)));
+  pbx_->SetTipText(QString::fromStdString(CellTipText(state_, x, y)));
 }
 
 void MainForm::PbxMousePress(double x, double y, Qt::MouseButton button) {
   // The pointer is over the cell it is pressed on, even without a move first.
   UpdateMouseCell(x, y);
-  state_.SelRows = 1;
-  state_.SelCols = 1;
-  state_.SelectionVisible = false;
+  StartSelection(state_);
   RedrawMatrix();
   pbx_->SetRetained(false);
-  if (button == Qt::LeftButton) {
-    if (state_.MouseCol - state_.LeftCol > state_.VisibleCols ||
-        state_.MouseRow - state_.TopRow > state_.VisibleRows) {
-      return;
-    }
-    state_.CursorRow = state_.MouseRow;
-    state_.CursorCol = state_.MouseCol;
-  } else if (button == Qt::RightButton) {
-    state_.CursorRow = 1;
-    state_.CursorCol = 1;
-  }
-  DrawSelection(state_, *pbx_);
+  const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
+                              : button == Qt::RightButton  ? PointerButton::Right
+                              : button == Qt::MiddleButton ? PointerButton::Middle
+                                                           : PointerButton::Other;
+  if (PlaceAnchor(state_, which)) DrawSelection(state_, *pbx_);
 }
 
 void MainForm::PbxMouseRelease(Qt::MouseButton button) {
@@ -476,12 +445,8 @@ void MainForm::PbxMouseRelease(Qt::MouseButton button) {
 
 void MainForm::PbxDoubleClick(double x, double y) {
   UpdateMouseCell(x, y);
-  const int row = state_.MouseRow;
-  const int col = state_.MouseCol;
-  if (col - state_.LeftCol > state_.VisibleCols || row - state_.TopRow > state_.VisibleRows) return;
-  if (row == col || !state_.Matrix.Contains(row) || !state_.Matrix.Contains(col)) return;
-  const std::uint8_t code = state_.Matrix(row, col);
-  if (code == 0 || code == 1) (void)state_.Matrix.ToggleEdge(row, col);
+  // The release that ends the double-click redraws.
+  EditCellByHand(state_);
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
