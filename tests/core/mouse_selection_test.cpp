@@ -97,8 +97,8 @@ TEST_F(MouseSelectionTest, PressesByButtonAndPlace) {
 }
 
 TEST_F(MouseSelectionTest, HandEditsOnlyOpenAndEdgeCells) {
-  ASSERT_EQ(state.Matrix.ToggleEdge(8, 20), EditResult::Done);   // (8, 21) open, (20, 21) ...
-  ASSERT_EQ(state.Matrix.ToggleEdge(20, 21), EditResult::Done);  // ... (8, 21) now a path
+  ASSERT_EQ(state.Matrix.ToggleEdge(8, 20), EditResult::Done);
+  ASSERT_EQ(state.Matrix.ToggleEdge(20, 21), EditResult::Done);  // (8, 21): a path
   state.Matrix.Set(9, 22, 5);
   const struct {
     int row, col;
