@@ -9,6 +9,7 @@ namespace kelvora::cli {
 std::vector<Operation> AllOperations() {
   std::vector<Operation> all = CoreOperations();
   for (Operation& operation : ToolboxOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));
   return all;
 }
 

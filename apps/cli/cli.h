@@ -29,6 +29,7 @@ struct Operation {
 // The operations of each group of procedures.
 std::vector<Operation> CoreOperations();
 std::vector<Operation> ToolboxOperations();
+std::vector<Operation> ViewOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();

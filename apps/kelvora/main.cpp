@@ -1,10 +1,18 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "mainwindow/main_form.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Kelvora"));
-  window.showMaximized();
+  application.setApplicationName(QStringLiteral("Kelvora"));
+
+  kelvora::MainForm form;
+  // The program lives exactly as long as the main window.
+  QObject::connect(&form, &kelvora::MainForm::WindowClosed, &application, &QApplication::quit,
+                   Qt::QueuedConnection);
+  // The Toolbox slider will give the first cell size; until then the default.
+  form.SetFirstCellSize(kelvora::kDefaultCellSize);
+  form.Load();
+  form.showMaximized();
   return application.exec();
 }

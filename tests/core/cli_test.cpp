@@ -89,6 +89,14 @@ TEST(CliTest, SelectAcceptsSignedExtentsAndHelpListsEveryOperation) {
   }
 }
 
+TEST(CliTest, StatusPrintsThePanelsOfTheSelection) {
+  const Outcome outcome = RunCli({"--size", "20", "--toggle", "8,9", "--toggle", "9,10", "--select",
+                                  "10,10,-3,-4", "--status"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  // Rows 8..10 by columns 7..10 hold (8, 9), (9, 8), (9, 10) and (10, 9).
+  EXPECT_EQ(outcome.out, "Position: (10,10)  \nSelection: 4x3  \nNodes: 4  \n");
+}
+
 TEST(CliTest, MessagesPrintOneLinePerLine) {
   std::ostringstream out;
   std::ostringstream err;

@@ -1,0 +1,106 @@
+#include "mainwindow/gui_host.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace kelvora {
+
+namespace {
+
+// Events are handled at most this often while a procedure yields.
+constexpr qint64 kYieldIntervalMs = 4;
+
+const char* const kProgramTitle = "Kelvora";
+
+}  // namespace
+
+QString MessageBoxText(const std::string& text) {
+  QString lines = QString::fromStdString(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return lines;
+}
+
+QString MessageBoxCaption(const std::string& caption) {
+  return QString::fromStdString(caption.empty() ? std::string(kProgramTitle) : caption);
+}
+
+GuiHost::GuiHost(GraphState& state) : state_(state) {}
+
+void GuiHost::SetPropertyLabelSink(PropertyLabelSink sink) {
+  property_label_sink_ = std::move(sink);
+  if (!property_label_sink_) return;
+  for (const auto& [index, text] : property_labels_) property_label_sink_(index, text);
+}
+
+bool GuiHost::Yield() {
+  if (closing_) return false;
+  if (since_events_.isValid() && since_events_.elapsed() < kYieldIntervalMs) return true;
+  QCoreApplication::processEvents();
+  since_events_.start();
+  return !closing_;
+}
+
+void GuiHost::SetProgressMaximum(int maximum) {
+  // A maximum of 0 would turn the bar into a busy indicator.
+  if (progress_bar_ != nullptr) progress_bar_->setRange(0, std::max(maximum, 1));
+}
+
+void GuiHost::SetProgressValue(int value) {
+  if (progress_bar_ != nullptr) progress_bar_->setValue(value);
+}
+
+MessageAnswer GuiHost::ShowMessage(const std::string& text, const std::string& caption,
+                                   MessageIcon icon, MessageButtons buttons) {
+  // No box may hold up the end of the program.
+  if (closing_) return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+  const QString box_text = MessageBoxText(text);
+  const QString box_caption = MessageBoxCaption(caption);
+  if (message_answerer_) return message_answerer_(box_text, box_caption, icon, buttons);
+  QMessageBox box(
+      icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, box_caption,
+      box_text,
+      buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+      dialog_parent_);
+  const int answer = box.exec();
+  if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::optional<std::string> GuiHost::InputBox(const std::string& prompt, const std::string& title) {
+  if (closing_) return std::nullopt;
+  const QString box_prompt = MessageBoxText(prompt);
+  const QString box_title = MessageBoxCaption(title);
+  if (input_answerer_) return input_answerer_(box_prompt, box_title);
+  bool accepted = false;
+  const QString text = QInputDialog::getText(dialog_parent_, box_title, box_prompt,
+                                             QLineEdit::Normal, QString(), &accepted);
+  if (!accepted) return std::nullopt;
+  return text.toStdString();
+}
+
+void GuiHost::DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) {
+  if (surfaces_.Pbx != nullptr)
+    kelvora::DrawMarker(state_, *surfaces_.Pbx, view_row, view_col, shape, colour);
+}
+
+void GuiHost::ClearPicture() {
+  if (surfaces_.Pbx != nullptr) surfaces_.Pbx->Clear();
+}
+
+void GuiHost::SetPixel(int x, int y, Rgb colour) {
+  if (surfaces_.Pbx != nullptr) surfaces_.Pbx->SetPixel(x, y, colour);
+}
+
+void GuiHost::SetPropertyLabel(int index, const std::string& text) {
+  property_labels_[index] = text;
+  if (property_label_sink_) property_label_sink_(index, text);
+}
+
+void GuiHost::UpdateViewExtent() {
+  if (view_extent_updater_) view_extent_updater_();
+}
+
+}  // namespace kelvora

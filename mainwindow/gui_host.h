@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressBar>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/graph_state.h"
+#include "core/host.h"
+#include "view/rendering.h"
+
+namespace kelvora {
+
+// The message box text of a core message: its lines joined by carriage
+// returns become lines of the box.
+QString MessageBoxText(const std::string& text);
+// The caption of a message box; the program's title when none is named.
+QString MessageBoxCaption(const std::string& caption);
+
+// The host of the workbench: procedures yield to the Qt event loop, report
+// on the progress bar and in message boxes, and draw into the view.
+class GuiHost : public Host {
+ public:
+  // Answers a message box in place of the user (tests); gets the text and
+  // caption as the box would show them.
+  using MessageAnswerer = std::function<MessageAnswer(const QString& text, const QString& caption,
+                                                      MessageIcon, MessageButtons)>;
+  // Answers an input box in place of the user; nothing means Cancel.
+  using InputAnswerer =
+      std::function<std::optional<std::string>(const QString& prompt, const QString& title)>;
+  using PropertyLabelSink = std::function<void(int index, const std::string& text)>;
+
+  explicit GuiHost(GraphState& state);
+
+  void SetDialogParent(QWidget* parent) { dialog_parent_ = parent; }
+  void SetSurfaces(const MatrixSurfaces& surfaces) { surfaces_ = surfaces; }
+  void SetProgressBar(QProgressBar* bar) { progress_bar_ = bar; }
+  void SetViewExtentUpdater(std::function<void()> updater) {
+    view_extent_updater_ = std::move(updater);
+  }
+  void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
+  void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
+  // The properties panel; the labels written so far are replayed to it.
+  void SetPropertyLabelSink(PropertyLabelSink sink);
+  const std::map<int, std::string>& PropertyLabels() const { return property_labels_; }
+
+  // From now on every yield answers false: running procedures stop.
+  void MarkClosing() { closing_ = true; }
+  bool Closing() const { return closing_; }
+
+  // Handles pending events, at most once every few milliseconds so that
+  // tight loops are not slowed down by it.
+  bool Yield() override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressValue(int value) override;
+  MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title) override;
+  void DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) override;
+  void ClearPicture() override;
+  void SetPixel(int x, int y, Rgb colour) override;
+  void SetPropertyLabel(int index, const std::string& text) override;
+  void UpdateViewExtent() override;
+
+ private:
+  GraphState& state_;
+  QPointer<QWidget> dialog_parent_;
+  MatrixSurfaces surfaces_;
+  QPointer<QProgressBar> progress_bar_;
+  std::function<void()> view_extent_updater_;
+  MessageAnswerer message_answerer_;
+  InputAnswerer input_answerer_;
+  PropertyLabelSink property_label_sink_;
+  std::map<int, std::string> property_labels_;
+  QElapsedTimer since_events_;
+  bool closing_ = false;
+};
+
+}  // namespace kelvora

@@ -1,0 +1,542 @@
+#include "mainwindow/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+
+#include "core/matrix_files.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/file_names.h"
+#include "mainwindow/mouse_selection.h"
+#include "mainwindow/program_folders.h"
+#include "view/view_geometry.h"
+
+namespace kelvora {
+
+namespace {
+
+// Design places and thicknesses of the controls, in twips.
+constexpr double kPbxLeft = 230;
+constexpr double kPbxTop = 220;
+constexpr double kRulerOffset = 230;
+constexpr double kRulerThickness = 240;
+constexpr double kScrollThickness = 255;
+constexpr double kStbHeight = 300;
+constexpr double kPgbWidth = 5655;
+constexpr double kPgbHeight = 270;
+constexpr double kPgbRightGap = 270;
+constexpr double kToolboxHeight = 2100;
+constexpr double kDesignWidth = 10455;
+constexpr double kDesignHeight = 8835;
+
+Rgb ToRgb(const QColor& colour) {
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
+  setWindowTitle(QStringLiteral("Kelvora"));
+  BuildControls();
+  BuildMenus();
+  host_.SetDialogParent(this);
+  host_.SetSurfaces(surfaces_);
+  host_.SetProgressBar(pgb_);
+  host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
+  resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
+  // Key preview: this window sees every key pressed in it before the
+  // focused control does.
+  qApp->installEventFilter(this);
+}
+
+MainForm::~MainForm() {
+  // Procedures still on the stack must not reach the controls any more.
+  host_.MarkClosing();
+  host_.SetSurfaces({});
+  host_.SetProgressBar(nullptr);
+  host_.SetViewExtentUpdater(nullptr);
+}
+
+int MainForm::TwipsX(double twips) const { return TwipsToPixels(twips, logicalDpiX()); }
+int MainForm::TwipsY(double twips) const { return TwipsToPixels(twips, logicalDpiY()); }
+
+void MainForm::BuildControls() {
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+  client_->installEventFilter(this);
+
+  // The rulers lie under the view where they overlap it by a pixel.
+  pbx2_ = new PictureBox(client_);
+  pbx2_->setObjectName(QStringLiteral("Pbx2"));
+  pbx3_ = new PictureBox(client_);
+  pbx3_->setObjectName(QStringLiteral("Pbx3"));
+  pbx_ = new PictureBox(client_);
+  pbx_->setObjectName(QStringLiteral("Pbx"));
+  pbx_->setMouseTracking(true);
+  pbx_->installEventFilter(this);
+
+  hsb_ = new QScrollBar(Qt::Horizontal, client_);
+  hsb_->setObjectName(QStringLiteral("Hsb"));
+  vsb_ = new QScrollBar(Qt::Vertical, client_);
+  vsb_->setObjectName(QStringLiteral("Vsb"));
+  for (QScrollBar* bar : {hsb_, vsb_}) {
+    bar->setRange(0, 0);
+    bar->setSingleStep(1);
+  }
+  // Each bar moves its own side of the origin only.
+  connect(hsb_, &QScrollBar::valueChanged, this, [this](int value) {
+    state_.LeftCol = value;
+    ScrollChanged();
+  });
+  connect(vsb_, &QScrollBar::valueChanged, this, [this](int value) {
+    state_.TopRow = value;
+    ScrollChanged();
+  });
+
+  stb_ = new MatrixStatusBar(client_);
+  stb_->setObjectName(QStringLiteral("Stb"));
+  pgb_ = new QProgressBar(client_);
+  pgb_->setObjectName(QStringLiteral("Pgb"));
+  // An empty bar until a procedure sets its maximum (0..0 would animate).
+  pgb_->setRange(0, 100);
+  pgb_->setValue(0);
+  pgb_->setTextVisible(false);
+  pgb_->raise();
+
+  surfaces_ = {pbx_, pbx2_, pbx3_, stb_};
+  PrepareSurfaces(surfaces_, ToRgb(palette().color(QPalette::Button)),
+                  ToRgb(palette().color(QPalette::WindowText)));
+
+  // The design places; the layout replaces them at the first resize.
+  const int pbx_left = TwipsX(kPbxLeft);
+  const int pbx_top = TwipsY(kPbxTop);
+  pbx_->setGeometry(pbx_left, pbx_top, TwipsX(9915), TwipsY(7995));
+  pbx2_->setGeometry(TwipsX(kRulerOffset), 0, TwipsX(9910), TwipsY(kRulerThickness));
+  pbx3_->setGeometry(0, TwipsY(kRulerOffset), TwipsX(kRulerThickness), TwipsY(7990));
+  hsb_->setGeometry(0, TwipsY(8280), TwipsX(10215), TwipsY(kScrollThickness));
+  vsb_->setGeometry(TwipsX(10200), 0, TwipsX(kScrollThickness), TwipsY(8295));
+  stb_->setGeometry(0, TwipsY(8535), TwipsX(10455), TwipsY(kStbHeight));
+  pgb_->setGeometry(TwipsX(4560), TwipsY(8565), TwipsX(kPgbWidth), TwipsY(kPgbHeight));
+}
+
+void MainForm::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  const char* const file_items[] = {"Load matrix...",
+                                    "Save matrix...",
+                                    "-",
+                                    "Import matrix...",
+                                    "Export matrix...",
+                                    "-",
+                                    "Export bitmap...",
+                                    "-",
+                                    "Exit"};
+  for (int index = 1; index <= 9; ++index) {
+    const QString caption = QString::fromUtf8(file_items[index - 1]);
+    QAction* action =
+        caption == QStringLiteral("-") ? file->addSeparator() : file->addAction(caption);
+    file_menu_[static_cast<std::size_t>(index)] = action;
+    if (!action->isSeparator()) {
+      connect(action, &QAction::triggered, this, [this, index] { FileMenuClick(index); });
+    }
+  }
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  const char* const edit_items[] = {"Copy", "Paste"};
+  for (int index = 1; index <= 2; ++index) {
+    QAction* action = edit->addAction(QString::fromUtf8(edit_items[index - 1]));
+    edit_menu_[static_cast<std::size_t>(index)] = action;
+    connect(action, &QAction::triggered, this, [this, index] { EditMenuClick(index); });
+  }
+
+  // The analysis tools attach their procedures to these items.
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  const char* const tools_items[] = {"Verify matrix", "Arrange matrix", "Gauss reduction"};
+  for (int index = 1; index <= 3; ++index) {
+    tools_menu_[static_cast<std::size_t>(index)] =
+        tools->addAction(QString::fromUtf8(tools_items[index - 1]));
+  }
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  const char* const view_items[] = {
+      "Dock windows", "-", "Show Tootbox", "Show Sequence", "Show Properties", "Show Permutations"};
+  for (int index = 1; index <= 6; ++index) {
+    const QString caption = QString::fromUtf8(view_items[index - 1]);
+    QAction* action =
+        caption == QStringLiteral("-") ? view->addSeparator() : view->addAction(caption);
+    view_menu_[static_cast<std::size_t>(index)] = action;
+    if (!action->isSeparator()) {
+      action->setCheckable(true);
+      action->setChecked(true);
+      connect(action, &QAction::triggered, this, [this, index] { ViewMenuClick(index); });
+    }
+  }
+
+  about_ = menuBar()->addAction(QStringLiteral("About"));
+  connect(about_, &QAction::triggered, this, &MainForm::ShowAbout);
+}
+
+QAction* MainForm::MainMenu(int index) const {
+  const QList<QAction*> entries = menuBar()->actions();
+  return index >= 1 && index <= entries.size() ? entries[index - 1] : nullptr;
+}
+
+QAction* MainForm::FileMenu(int index) const {
+  return index >= 1 && index <= 9 ? file_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::EditMenu(int index) const {
+  return index >= 1 && index <= 2 ? edit_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::ToolsMenu(int index) const {
+  return index >= 1 && index <= 3 ? tools_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+QAction* MainForm::ViewMenu(int index) const {
+  return index >= 1 && index <= 6 ? view_menu_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void MainForm::SetFirstCellSize(int cell_size) {
+  // A cell size of 0 cannot be drawn; a byte holds the rest.
+  first_cell_size_ = std::clamp(cell_size, 1, 255);
+}
+
+void MainForm::RegisterToolWindow(ToolWindow kind, QWidget* window) {
+  const auto slot = static_cast<std::size_t>(kind);
+  if (tool_windows_[slot] != nullptr) tool_windows_[slot]->removeEventFilter(this);
+  tool_windows_[slot] = window;
+  if (window == nullptr) return;
+  // Owned by the main window: it stays above it and is minimised with it.
+  window->setParent(this, window->windowFlags() | Qt::Tool);
+  window->installEventFilter(this);
+}
+
+QWidget* MainForm::RegisteredToolWindow(ToolWindow kind) const {
+  return tool_windows_[static_cast<std::size_t>(kind)];
+}
+
+void MainForm::Load() {
+  state_.CellSize = static_cast<std::uint8_t>(first_cell_size_);
+  for (const QPointer<QWidget>& window : tool_windows_) {
+    if (window != nullptr) window->show();
+  }
+  if (matrix_starter_) {
+    matrix_starter_();
+  } else if (const std::optional<SizeChoice> choice = ChooseSize(50)) {
+    // What the size box does with the text "50" until the Toolbox owns it.
+    if (InitMatrix(state_, host_, choice->GraphSize, choice->DoubleDegree)) RedrawMatrix();
+  }
+  state_.CursorRow = 1;
+  state_.CursorCol = 1;
+  state_.SelRows = 1;
+  state_.SelCols = 1;
+}
+
+void MainForm::RedrawMatrix() { kelvora::RedrawMatrix(state_, surfaces_); }
+
+void MainForm::UpdateViewExtent() {
+  const ViewExtent extent =
+      ComputeViewExtent(pbx_->width(), pbx_->height(), state_.CellSize, state_.GraphSize);
+  ApplyViewExtent(state_, extent);
+  // Lowering a maximum below the value moves the value, which scrolls.
+  hsb_->setRange(0, extent.HsbMaximum);
+  vsb_->setRange(0, extent.VsbMaximum);
+  hsb_->setPageStep(ScrollPageStep(extent.HsbLargeChange));
+  vsb_->setPageStep(ScrollPageStep(extent.VsbLargeChange));
+}
+
+void MainForm::SetStatusWorking() { kelvora::SetStatusWorking(*stb_, host_); }
+void MainForm::SetStatusReady() { kelvora::SetStatusReady(*stb_); }
+
+void MainForm::HandleShortcutKey(int key, int modifiers) {
+  // Until a shortcut table is attached every key does nothing here.
+  if (shortcut_key_handler_) shortcut_key_handler_(key, modifiers);
+}
+
+void MainForm::ScrollChanged() {
+  if (!state_.SuppressScrollRedraw) RedrawMatrix();
+}
+
+void MainForm::LayoutControls() {
+  const int w = client_->width();
+  const int h = client_->height();
+  const int stb_height = TwipsY(kStbHeight);
+  // The status bar keeps to the bottom edge on its own.
+  stb_->setGeometry(0, h - stb_height, w, stb_height);
+
+  const QWidget* toolbox = tool_windows_[static_cast<std::size_t>(ToolWindow::Toolbox)];
+  const int threshold = toolbox != nullptr ? toolbox->height() : TwipsY(kToolboxHeight);
+  if (h < threshold) return;
+
+  const int left = TwipsX(kPbxLeft);
+  const int top = TwipsY(kPbxTop);
+  const int vsb_width = TwipsX(kScrollThickness);
+  const int hsb_height = TwipsY(kScrollThickness);
+  const int view_width = std::max(0, w - left - vsb_width);
+  const int view_height = std::max(0, h - top - hsb_height - stb_height);
+  pbx_->setGeometry(left, top, view_width, view_height);
+  pbx2_->setGeometry(TwipsX(kRulerOffset), 0, view_width, TwipsY(kRulerThickness));
+  pbx3_->setGeometry(0, TwipsY(kRulerOffset), TwipsX(kRulerThickness), view_height);
+  vsb_->setGeometry(left + view_width, 0, vsb_width, top + view_height);
+  hsb_->setGeometry(0, top + view_height, left + view_width, hsb_height);
+
+  const int pgb_width = TwipsX(kPgbWidth);
+  const int pgb_height = TwipsY(kPgbHeight);
+  pgb_->setGeometry(w - pgb_width - TwipsX(kPgbRightGap), h - pgb_height, pgb_width, pgb_height);
+  pgb_->raise();
+
+  UpdateViewExtent();
+  RedrawMatrix();
+}
+
+QString MainForm::ShowFileDialog(const QString& mode, const QString& title, const QString& folder,
+                                 const QString& filter) {
+  const bool open = mode == QStringLiteral("Open");
+  if (!open && mode != QStringLiteral("Save")) return {};
+  const QString folder_path = ProgramFolder(folder);
+  const QString qt_filter = QString::fromStdString(DialogFilter(filter.toStdString()));
+  if (file_dialog_answerer_) return file_dialog_answerer_(mode, title, folder_path, qt_filter);
+  QFileDialog dialog(this, title, folder_path, qt_filter);
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // An open dialog takes names that do not exist (the loaders refuse them),
+  // a save dialog replaces without asking, and no extension is added.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void MainForm::Report(const Status& status) {
+  if (!status) host_.ShowMessage(status.message(), "", MessageIcon::Critical, MessageButtons::Ok);
+}
+
+void MainForm::FileMenuClick(int index) {
+  const QString mdf_filter = QStringLiteral("Matrix Data File (*.mdf)|*.mdf");
+  const QString text_filter = QStringLiteral("Text (*.txt)|*.txt");
+  QString path;
+  switch (index) {
+    case 1:
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"),
+                            QStringLiteral("Mdf"), mdf_filter);
+      if (!path.isEmpty()) Report(LoadMatrixFile(state_, host_, path.toStdString()));
+      break;
+    case 2:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Save matrix"),
+                            QStringLiteral("Mdf"), mdf_filter);
+      if (!path.isEmpty()) Report(SaveMatrixFile(state_, path.toStdString()));
+      break;
+    case 4:
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import matrix"),
+                            QStringLiteral("Sol"), text_filter);
+      if (!path.isEmpty()) Report(ImportMatrixText(state_, host_, path.toStdString()));
+      break;
+    case 5:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export matrix"),
+                            QStringLiteral("Sol"), text_filter);
+      if (!path.isEmpty()) Report(ExportMatrixText(state_, path.toStdString()));
+      break;
+    case 7:
+      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export bitmap"),
+                            QStringLiteral("Bmp"), QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+      ExportBitmap(path);
+      break;
+    case 9:
+      close();
+      return;
+    default:
+      return;
+  }
+  RedrawMatrix();
+}
+
+void MainForm::ExportBitmap(const QString& path) {
+  if (!path.isEmpty()) {
+    // The exported view is square: as many rows as columns, one pixel more
+    // than the cells so that the closing separators are in it.
+    state_.VisibleRows = state_.VisibleCols;
+    const int side = state_.CellSize * state_.VisibleCols + 1;
+    pbx_->resize(side, side);
+    pbx2_->resize(side, pbx2_->height());
+    pbx3_->resize(pbx3_->width(), side);
+    RedrawMatrix();
+    const std::array<std::string, 3> names = BitmapExportNames(path.toStdString());
+    const std::array<PictureBox*, 3> boxes{pbx_, pbx2_, pbx3_};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const QByteArray bytes = boxes[k]->BitmapBytes();
+      const Status written = bytes.isEmpty()
+                                 ? Status::Error("The bitmap " + names[k] + " could not be made.")
+                                 : WriteFileAtomically(names[k], bytes.toStdString());
+      if (!written) {
+        Report(written);
+        break;
+      }
+    }
+  }
+  // The view box returns to the window; the rulers and the row count stay
+  // as exported until the next layout.
+  pbx_->resize(std::max(0, client_->width() - pbx_->x() - vsb_->width()),
+               std::max(0, client_->height() - pbx_->y() - hsb_->height() - stb_->height()));
+  RedrawMatrix();
+}
+
+void MainForm::EditMenuClick(int /*index*/) {
+  // Nothing is copied or pasted: the working state only flashes.
+  SetStatusWorking();
+  SetStatusReady();
+}
+
+void MainForm::ViewMenuClick(int index) {
+  QAction* item = ViewMenu(index);
+  if (item == nullptr) return;
+  if (index == 1) {
+    LayoutControls();
+    return;
+  }
+  if (index >= 3 && index <= 6) {
+    QWidget* window = tool_windows_[static_cast<std::size_t>(index - 3)];
+    if (window != nullptr) window->setVisible(item->isChecked());
+  }
+}
+
+void MainForm::ShowAbout() {
+  AboutForm about(this);
+  about.exec();
+}
+
+void MainForm::UpdateMouseCell(double x, double y) {
+  SetMouseCell(state_, x, y, hsb_->value(), vsb_->value());
+}
+
+void MainForm::PbxMouseMove(double x, double y, Qt::MouseButtons buttons) {
+  UpdateMouseCell(x, y);
+  if (buttons == Qt::LeftButton) {
+    if (!DragSelection(state_, x, y)) return;
+    // Retained drawing is off while dragging: this replaces the rectangle.
+    pbx_->Clear();
+    DrawSelection(state_, *pbx_);
+    UpdateStatusBar(state_, *stb_);
+    return;
+  }
+  pbx_->SetTipText(QString::fromStdString(CellTipText(state_, x, y)));
+}
+
+void MainForm::PbxMousePress(double x, double y, Qt::MouseButton button) {
+  // The pointer is over the cell it is pressed on, even without a move first.
+  UpdateMouseCell(x, y);
+  StartSelection(state_);
+  RedrawMatrix();
+  pbx_->SetRetained(false);
+  const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
+                              : button == Qt::RightButton  ? PointerButton::Right
+                              : button == Qt::MiddleButton ? PointerButton::Middle
+                                                           : PointerButton::Other;
+  if (PlaceAnchor(state_, which)) DrawSelection(state_, *pbx_);
+}
+
+void MainForm::PbxMouseRelease(Qt::MouseButton button) {
+  if (button != Qt::LeftButton) return;
+  state_.SelectionVisible = true;
+  RedrawMatrix();
+}
+
+void MainForm::PbxDoubleClick(double x, double y) {
+  UpdateMouseCell(x, y);
+  // The release that ends the double-click redraws.
+  EditCellByHand(state_);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    // An unhandled key travels up through the parents: preview it only
+    // where it first arrives.
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool travelling = key == previewed_key_ && previewed_widget_ != nullptr &&
+                            widget->isAncestorOf(previewed_widget_);
+    if (!travelling) {
+      // The next key arrives through the event loop; forget this one then,
+      // since its successor may well reuse its address.
+      QMetaObject::invokeMethod(
+          this, [this] { previewed_key_ = nullptr; }, Qt::QueuedConnection);
+    }
+    previewed_key_ = key;
+    previewed_widget_ = widget;
+    if (!travelling) HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
+    return false;
+  }
+  if (watched == pbx_) {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        PbxMouseMove(mouse->position().x(), mouse->position().y(), mouse->buttons());
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        PbxMousePress(mouse->position().x(), mouse->position().y(), mouse->button());
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        PbxMouseRelease(static_cast<QMouseEvent*>(event)->button());
+        return true;
+      case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+          PbxDoubleClick(mouse->position().x(), mouse->position().y());
+        return true;
+      }
+      default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    LayoutControls();
+    return false;
+  }
+  // Closing a tool window only hides it, with its state and contents, unless
+  // the program is ending.
+  if (event->type() == QEvent::Close && !closed_) {
+    for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
+      if (tool_windows_[slot] != watched) continue;
+      if (QAction* item = ViewMenu(static_cast<int>(slot) + 3)) item->setChecked(false);
+      tool_windows_[slot]->hide();
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::FinishClosing() {
+  if (state_.Busy()) {
+    // The procedure stops at its next yield; close once it has returned.
+    QTimer::singleShot(10, this, &MainForm::FinishClosing);
+    return;
+  }
+  close();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  host_.MarkClosing();
+  if (state_.Busy()) {
+    event->ignore();
+    QTimer::singleShot(0, this, &MainForm::FinishClosing);
+    return;
+  }
+  if (!closed_) {
+    closed_ = true;
+    for (const QPointer<QWidget>& window : tool_windows_) {
+      if (window != nullptr) window->hide();
+    }
+    emit WindowClosed();
+  }
+  event->accept();
+}
+
+}  // namespace kelvora

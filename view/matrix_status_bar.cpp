@@ -1,0 +1,68 @@
+#include "view/matrix_status_bar.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "view/status_text.h"
+
+namespace kelvora {
+
+MatrixStatusBar::MatrixStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  struct Panel {
+    const char* key;
+    const char* text;
+    int stretch;
+  };
+  const Panel panels[] = {{kPositionPanel, kStartPositionText, 0},
+                          {kSelectionPanel, kStartSelectionText, 0},
+                          {kNodesPanel, kStartNodesText, 0},
+                          {kStatusPanel, kStatusReadyText, 1}};
+  for (const Panel& panel : panels) {
+    auto* label = new QLabel(QString::fromUtf8(panel.text), this);
+    label->setObjectName(QString::fromUtf8(panel.key));
+    // Wide enough for the longest texts at N = 3250, so panels do not jump.
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("Selection: 3250x3250  ")));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    addWidget(label, panel.stretch);
+    panels_[panel.key] = label;
+  }
+}
+
+void MatrixStatusBar::SetPanelText(const std::string& key, const std::string& text) {
+  auto found = panels_.find(key);
+  if (found != panels_.end()) found->second->setText(QString::fromStdString(text));
+}
+
+QString MatrixStatusBar::PanelText(const std::string& key) const {
+  auto found = panels_.find(key);
+  return found == panels_.end() ? QString() : found->second->text();
+}
+
+void UpdateStatusBar(GraphState& state, MatrixStatusBar& bar) {
+  state.NodeCount = CountSelectedNodes(state);
+  bar.SetPanelText(kPositionPanel, PositionPanelText(state));
+  bar.SetPanelText(kSelectionPanel, SelectionPanelText(state));
+  bar.SetPanelText(kNodesPanel, NodesPanelText(state));
+  bar.SetPanelText(kStatusPanel, kRefreshedStatusText);
+}
+
+void SetStatusWorking(MatrixStatusBar& bar, Host& host) {
+  if (QApplication::overrideCursor() != nullptr) {
+    QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+  } else {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  bar.SetPanelText(kStatusPanel, kStatusWorkingText);
+  bar.repaint();
+  (void)host.Yield();
+}
+
+void SetStatusReady(MatrixStatusBar& bar) {
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  bar.SetPanelText(kStatusPanel, kStatusReadyText);
+}
+
+}  // namespace kelvora
