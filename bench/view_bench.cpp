@@ -56,6 +56,18 @@ void BM_RedrawMatrix(benchmark::State& bench) {
 }
 BENCHMARK(BM_RedrawMatrix)->Arg(2)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
 
+// The same with the "StrongCheck" switch ticked: every open cell in view is
+// tested for being dead.
+void BM_RedrawMatrixStrongCheck(benchmark::State& bench) {
+  DenseView view(static_cast<int>(bench.range(0)));
+  view.state.StrongCheckDisplay = true;
+  for (auto _ : bench) {
+    RedrawMatrix(view.state, view.Surfaces());
+    benchmark::DoNotOptimize(view.pbx.PersistentImage().constBits());
+  }
+}
+BENCHMARK(BM_RedrawMatrixStrongCheck)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond);
+
 // Scrolling: every redraw shows other columns and rows, so that the ruler
 // labels are new ones too.
 void BM_ScrollRedraw(benchmark::State& bench) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "toolbox/dead_open_cells.h"
 #include "view/matrix_status_bar.h"
 #include "view/ruler_labels.h"
 #include "view/view_geometry.h"
@@ -150,7 +151,9 @@ void DrawCellMarkers(const GraphState& state, PictureBox& pbx) {
                                     {MarkerShape::Cross, kConflictColour, {}},
                                     {MarkerShape::Point, kDeadOpenColour, {}}}};
   for (Kind& kind : kinds) kind.origins.clear();
-  const bool strong_check = state.StrongCheckDisplay;
+  // Dead open cells are worked out for the whole window at once.
+  const DeadOpenCellMap dead =
+      state.StrongCheckDisplay ? DeadOpenCellMap::ForView(state) : DeadOpenCellMap();
   for (int i = 1; i <= state.VisibleRows; ++i) {
     const int r = state.TopRow + i;
     if (r < 1 || r > n) continue;
@@ -165,7 +168,7 @@ void DrawCellMarkers(const GraphState& state, PictureBox& pbx) {
       if (r == col) {
         kind = 0;
       } else if (code == 0) {
-        if (!strong_check || state.Matrix.IsVacancy(r, col, state.DoubleDegree)) continue;
+        if (!dead.IsDead(r, col)) continue;
         kind = 4;
       } else {
         kind = code == 1 ? 1 : code == 2 ? 2 : 3;

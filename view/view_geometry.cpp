@@ -1,5 +1,7 @@
 #include "view/view_geometry.h"
 
+#include "toolbox/dead_open_cells.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,7 +81,7 @@ std::optional<CellMarker> MarkerForCell(const GraphState& state, int row, int co
   const std::uint8_t code = state.Matrix(row, col);
   switch (code) {
     case 0:
-      if (state.StrongCheckDisplay && !state.Matrix.IsVacancy(row, col, state.DoubleDegree)) {
+      if (state.StrongCheckDisplay && IsDeadOpenCell(state, row, col)) {
         return CellMarker{MarkerShape::Point, kDeadOpenColour};
       }
       return std::nullopt;
