@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kelvora::cli {
 
 std::vector<Operation> AllOperations() {
   std::vector<Operation> all = CoreOperations();
+  for (Operation& operation : AnalysisOperations()) all.push_back(std::move(operation));
   return all;
 }
 

@@ -28,6 +28,7 @@ struct Operation {
 
 // The operations of each group of procedures.
 std::vector<Operation> CoreOperations();
+std::vector<Operation> AnalysisOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();
