@@ -1,6 +1,7 @@
 #include "analysis/arrange.h"
 
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 #include <utility>
 
@@ -14,17 +15,18 @@ namespace {
 // cell: position r holds the vertex vertex_at[r - 1] of the original.
 class Renumbering {
  public:
-  Renumbering(const CellMatrix& matrix) : matrix_(matrix), vertex_at_(static_cast<std::size_t>(matrix.size())) {
+  explicit Renumbering(const CellMatrix& matrix)
+      : matrix_(matrix), vertex_at_(static_cast<std::size_t>(matrix.size())) {
     std::iota(vertex_at_.begin(), vertex_at_.end(), 1);
   }
 
   int size() const { return matrix_.size(); }
   bool IsEdge(int r, int c) const { return matrix_(At(r), At(c)) == 1; }
-  void Relabel(int r, int s) { std::swap(vertex_at_[static_cast<std::size_t>(r - 1)], vertex_at_[static_cast<std::size_t>(s - 1)]); }
+  void Relabel(int r, int s) { std::swap(Slot(r), Slot(s)); }
 
-  // For each target position r of [first, last] (limited to 1..N) that
-  // does not hold a neighbour of `reference`, relabels r with every
-  // neighbour met among the candidates r + 1..candidate_last(r).
+  // When target position r does not hold a neighbour of `reference`,
+  // relabels r with every neighbour met among the candidates
+  // r + 1..candidate_last(r), cut at N.
   template <typename CandidateLast>
   void FillPosition(int reference, int r, CandidateLast candidate_last) {
     if (IsEdge(reference, r)) return;
@@ -37,7 +39,14 @@ class Renumbering {
   std::vector<int> Order() const { return vertex_at_; }
 
  private:
-  int At(int position) const { return vertex_at_[static_cast<std::size_t>(position - 1)]; }
+  int At(int position) const {
+    assert(matrix_.Contains(position));
+    return vertex_at_[static_cast<std::size_t>(position - 1)];
+  }
+  int& Slot(int position) {
+    assert(matrix_.Contains(position));
+    return vertex_at_[static_cast<std::size_t>(position - 1)];
+  }
 
   const CellMatrix& matrix_;
   std::vector<int> vertex_at_;

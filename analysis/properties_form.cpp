@@ -1,6 +1,7 @@
 #include "analysis/properties_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -119,8 +120,9 @@ bool PropertiesForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PropertiesForm::closeEvent(QCloseEvent* event) {
-  if (event->spontaneous()) {
-    // Closed by its close box: keep the window and its figures, just hide it.
+  if (!QCoreApplication::closingDown()) {
+    // The window lives as long as the program: closing only hides it, and
+    // keeps its figures and its timer setting.
     event->ignore();
     hide();
     emit ClosedByUser();

@@ -38,7 +38,7 @@ class PropertiesForm : public QWidget {
   const QTimer& AutoUpdateTimer() const { return timer_; }
 
  signals:
-  // The user closed the window with its close box: it is hidden, not gone.
+  // The window was closed (its close box): it is hidden, not gone.
   void ClosedByUser();
 
  protected:
