@@ -20,7 +20,7 @@ constexpr double kFailure = 0.0001;
 constexpr int kBlock = 256;
 // Blocks are factored recursively down to strips of this width, which the
 // column procedures reduce one column at a time.
-constexpr int kStrip = 16;
+constexpr int kStrip = 8;
 
 double* Column(RealMatrix& gauss, int col) {
   return gauss.Values.data() + static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(gauss.Rows);
@@ -180,6 +180,38 @@ GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host) {
   return BlockedReduction(gauss).Run(host);
 }
 
+void FillGaussMatrix(const CellMatrix& matrix, RealMatrix& gauss) {
+  const int n = matrix.size();
+  const std::size_t cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  // Give back a block too small to reuse before taking the new one, so
+  // that the two never coexist; a block large enough is overwritten whole.
+  if (gauss.Values.capacity() < cells) std::vector<double>().swap(gauss.Values);
+  gauss.Values.resize(cells);
+  gauss.Rows = n;
+  gauss.Cols = n;
+  double* values = gauss.Values.data();
+  if (matrix.KnownSymmetric()) {
+    // Column c of a symmetric matrix is its row c: one contiguous pass.
+    for (int c = 1; c <= n; ++c) {
+      const std::uint8_t* row = matrix.Row(c);
+      double* column = values + static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(n);
+      for (int r = 0; r < n; ++r) column[r] = row[r] == 1 ? 1.0 : 0.0;
+    }
+    return;
+  }
+  constexpr int kTile = 64;
+  for (int c0 = 0; c0 < n; c0 += kTile) {
+    for (int r0 = 0; r0 < n; r0 += kTile) {
+      for (int c = c0; c < std::min(n, c0 + kTile); ++c) {
+        double* column = values + static_cast<std::size_t>(c) * static_cast<std::size_t>(n);
+        for (int r = r0; r < std::min(n, r0 + kTile); ++r) {
+          column[r] = matrix(r + 1, c + 1) == 1 ? 1.0 : 0.0;
+        }
+      }
+    }
+  }
+}
+
 std::string DeterminantText(const ScaledProduct& determinant) {
   return "Determinant = " + FormatGeneralScaled(determinant.Mantissa(), determinant.Exponent());
 }
@@ -189,21 +221,8 @@ Status GaussReduction(GraphState& state, Host& host) {
   {
     LongProcedureGuard guard(state, "Gauss reduction");
     if (!guard.acquired()) return guard.Refusal();
-    const int n = state.Matrix.size();
-    RealMatrix& gauss = state.GaussMatrix;
-    // Give back a block too small to reuse before taking the new one, so
-    // that the two never coexist.
-    const std::size_t cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    if (gauss.Values.capacity() < cells) std::vector<double>().swap(gauss.Values);
-    gauss.Resize(n, n);
-    const std::vector<std::uint8_t>& codes = state.Matrix.RowMajorCells();
-    for (int r = 0; r < n; ++r) {
-      const std::uint8_t* row = codes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(n);
-      for (int c = 0; c < n; ++c) {
-        if (row[c] == 1) gauss(r + 1, c + 1) = 1.0;
-      }
-    }
-    const GaussOutcome outcome = ReduceGaussMatrix(gauss, host);
+    FillGaussMatrix(state.Matrix, state.GaussMatrix);
+    const GaussOutcome outcome = ReduceGaussMatrix(state.GaussMatrix, host);
     host.SetProgressValue(0);
     if (outcome.Stopped) return Status::Ok();
     text = outcome.Completed ? DeterminantText(outcome.Determinant)

@@ -42,6 +42,10 @@ struct GaussOutcome {
 // the host is asked to yield and shown the progress after each block.
 GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host);
 
+// Sizes `gauss` N x N and sets each entry to 1.0 where the cell is coded
+// exactly 1 and to 0.0 elsewhere (path and conflict cells count as 0).
+void FillGaussMatrix(const CellMatrix& matrix, RealMatrix& gauss);
+
 // The Tools menu's "Gauss reduction": fills GaussMatrix with the 0/1
 // adjacency matrix (cells coded exactly 1), reduces it and shows one message,
 // "Determinant = " with the absolute value of the determinant or "Failure in

@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/arrange.h"
@@ -85,6 +87,9 @@ void BM_GaussReduction(benchmark::State& state) {
   openblas_set_num_threads(static_cast<int>(state.range(0)));
   GraphState graph = DenseState();
   QuietHost host;
+  // One untimed run first, so that the pages of GaussMatrix are in place,
+  // as those of the LAPACK side are.
+  (void)GaussReduction(graph, host);
   for (auto _ : state) {
     (void)GaussReduction(graph, host);
     benchmark::DoNotOptimize(graph.GaussMatrix.Values.data());
@@ -156,10 +161,20 @@ void BM_ArrangeMatrix(benchmark::State& state) {
   }
 }
 
-// Thread counts: one, and four (the same for both sides of the comparison).
-BENCHMARK(BM_GaussReduction)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_LapackDgetrf)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Thread counts for both sides of the comparison: one, four, and every
+// hardware thread (OpenBLAS's own default).
+void ThreadCounts(benchmark::internal::Benchmark* benchmark) {
+  const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  benchmark->Arg(1);
+  if (all >= 4) benchmark->Arg(4);
+  if (all != 1 && all != 4) benchmark->Arg(all);
+}
+
+// The memory first, in a process that has not used OpenBLAS yet, so that
+// the rise includes its buffers. Then the times.
 BENCHMARK(BM_GaussPeakMemory)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GaussReduction)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LapackDgetrf)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_VerifyMatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrangeMatrix)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -92,6 +92,36 @@ TEST(GaussTest, OnlyEdgeCellsEnterTheMatrix) {
   EXPECT_EQ(GaussMessage(state), "Determinant = 0");
 }
 
+TEST(GaussTest, FillTakesExactlyTheEdgeCellsOfSymmetricAndHandMadeMatrices) {
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> code(0, 3);
+  for (bool symmetric : {true, false}) {
+    const int n = 70;  // more than one tile of the unsymmetric copy
+    CellMatrix matrix(n);
+    for (int r = 1; r <= n; ++r) {
+      for (int c = symmetric ? r : 1; c <= n; ++c) {
+        const auto value = static_cast<std::uint8_t>(code(random));
+        matrix.Set(r, c, value);
+        if (symmetric) matrix.Set(c, r, value);
+      }
+    }
+    if (symmetric) matrix.RecheckSymmetry();
+    ASSERT_EQ(matrix.KnownSymmetric(), symmetric);
+    RealMatrix gauss;
+    gauss.Resize(2 * n, 2 * n);  // a larger block from an earlier user
+    gauss.Values.assign(gauss.Values.size(), 7.0);
+    FillGaussMatrix(matrix, gauss);
+    ASSERT_EQ(gauss.Rows, n);
+    ASSERT_EQ(gauss.Cols, n);
+    ASSERT_EQ(gauss.Values.size(), static_cast<std::size_t>(n * n));
+    for (int r = 1; r <= n; ++r) {
+      for (int c = 1; c <= n; ++c) {
+        ASSERT_EQ(gauss(r, c), matrix(r, c) == 1 ? 1.0 : 0.0) << r << "," << c;
+      }
+    }
+  }
+}
+
 TEST(GaussTest, RefusedWhileAnotherProcedureRuns) {
   GraphState state = GraphOf(2, {{1, 2}});
   LongProcedureGuard other(state, "Random Fill");
