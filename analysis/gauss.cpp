@@ -55,7 +55,7 @@ namespace {
 // all at once, as a triangular solve and a matrix product. The pivot rule
 // looks at one column at a time, and every column is brought fully up to
 // date before its pivot is chosen, so the pivots are those of the plain
-// column-by-column elimination.
+// column-by-column elimination (up to rounding in the last bits).
 class BlockedReduction {
  public:
   explicit BlockedReduction(RealMatrix& gauss)
