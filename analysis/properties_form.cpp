@@ -106,7 +106,8 @@ PropertiesForm::PropertiesForm(Workbench& workbench, QWidget* owner)
   frame_->resize(std::max(frame_->width(), width - 2 * twips.Px(120)), frame_->height());
   move(design.topLeft());
 
-  // Key preview: every key goes to the shared shortcut table first.
+  // Key preview: every key pressed in the window goes to the shared
+  // shortcut table, whichever control has the focus.
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
