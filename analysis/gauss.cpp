@@ -23,7 +23,8 @@ constexpr int kBlock = 256;
 constexpr int kStrip = 8;
 
 double* Column(RealMatrix& gauss, int col) {
-  return gauss.Values.data() + static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(gauss.Rows);
+  return gauss.Values.data() +
+         static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(gauss.Rows);
 }
 
 }  // namespace
@@ -59,7 +60,10 @@ namespace {
 class BlockedReduction {
  public:
   explicit BlockedReduction(RealMatrix& gauss)
-      : gauss_(gauss), a_(gauss.Values.data()), n_(gauss.Rows), pivot_row_(static_cast<std::size_t>(n_)) {
+      : gauss_(gauss),
+        a_(gauss.Values.data()),
+        n_(gauss.Rows),
+        pivot_row_(static_cast<std::size_t>(n_)) {
     for (int k = 0; k < n_; ++k) pivot_row_[static_cast<std::size_t>(k)] = k;
   }
 
@@ -90,7 +94,8 @@ class BlockedReduction {
 
  private:
   double& At(int row, int col) {
-    return a_[static_cast<std::size_t>(col) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(row)];
+    return a_[static_cast<std::size_t>(col) * static_cast<std::size_t>(n_) +
+              static_cast<std::size_t>(row)];
   }
 
   // The row exchanges of the pivots first..last-1, applied in order to the

@@ -27,9 +27,9 @@ inline void EliminateBelow(RealMatrix& gauss, int j) {
 
 // What a reduction found.
 struct GaussOutcome {
-  bool Completed = false;   // reached the last column
-  int FailedColumn = 0;     // the column without a usable pivot, 0 when none
-  bool Stopped = false;     // the host asked to stop (the program is closing)
+  bool Completed = false;     // reached the last column
+  int FailedColumn = 0;       // the column without a usable pivot, 0 when none
+  bool Stopped = false;       // the host asked to stop (the program is closing)
   ScaledProduct Determinant;  // the signed product of the pivots when Completed
 };
 

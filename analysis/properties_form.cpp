@@ -22,7 +22,8 @@ class TwipScale {
   explicit TwipScale(const QFontMetrics& metrics) {
     int widest = 0;
     for (int index = 1; index <= PropertiesForm::kLabelCount; index += 2) {
-      widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(PropertyCaption(index))));
+      widest =
+          std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(PropertyCaption(index))));
     }
     // The captions are 1500 twips wide and the rows 240 twips apart.
     scale_ = std::max({1.0, (widest + 4) / 100.0, metrics.height() / 16.0});
@@ -46,8 +47,8 @@ void Place(QWidget* widget, const QRect& design) {
 }  // namespace
 
 PropertiesForm::PropertiesForm(Workbench& workbench, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       workbench_(workbench) {
   setObjectName(QStringLiteral("PropertiesForm"));
   setWindowTitle(QStringLiteral("Graph Properties"));
@@ -84,7 +85,8 @@ PropertiesForm::PropertiesForm(Workbench& workbench, QWidget* owner)
   Place(auto_update_box_, twips.Rect(1800, 1900, 855, 435));
   // The box sits right of the button whatever the font makes of the button.
   if (auto_update_box_->x() < update_button_->geometry().right() + twips.Px(105)) {
-    auto_update_box_->move(update_button_->geometry().right() + twips.Px(105), auto_update_box_->y());
+    auto_update_box_->move(update_button_->geometry().right() + twips.Px(105),
+                           auto_update_box_->y());
   }
 
   timer_.setObjectName(QStringLiteral("Tmr"));

@@ -62,21 +62,22 @@ CellCounts CountMatrix(const CellMatrix& matrix, std::vector<int>* faulty_rows) 
 
 std::string MatrixSummaryText(const CellCounts& counts, int size, int double_degree) {
   const double n = size;
-  return std::string("Matrix summary:") + kCr +                                       //
-         " > " + std::to_string(counts.Blanks) + " blanks" + kCr +                    //
-         " > " + std::to_string(counts.Edges) + " edges of " +                        //
-         FormatGeneral(double_degree / 2.0 * n) + kCr +                               //
+  return std::string("Matrix summary:") + kCr +                                          //
+         " > " + std::to_string(counts.Blanks) + " blanks" + kCr +                       //
+         " > " + std::to_string(counts.Edges) + " edges of " +                           //
+         FormatGeneral(double_degree / 2.0 * n) + kCr +                                  //
          " > " + std::to_string(counts.Edges + counts.TwoPaths + size) + " cells of " +  //
-         FormatGeneral(n * n) + kCr +                                                 //
+         FormatGeneral(n * n) + kCr +                                                    //
          " > " + std::to_string(counts.Errors) + " errors";
 }
 
 std::string SectionSummaryText(const CellCounts& counts, int sel_rows, int sel_cols) {
-  const std::int32_t total = static_cast<std::int32_t>(sel_rows) * static_cast<std::int32_t>(sel_cols);
-  return std::string("Section summary:") + kCr +                          //
-         " > Blue dots: " + std::to_string(counts.Edges) + kCr +          //
-         " > Green dots: " + std::to_string(counts.TwoPaths) + kCr +      //
-         " > Blank cells: " + std::to_string(counts.Blanks) + kCr +       //
+  const std::int32_t total =
+      static_cast<std::int32_t>(sel_rows) * static_cast<std::int32_t>(sel_cols);
+  return std::string("Section summary:") + kCr +                      //
+         " > Blue dots: " + std::to_string(counts.Edges) + kCr +      //
+         " > Green dots: " + std::to_string(counts.TwoPaths) + kCr +  //
+         " > Blank cells: " + std::to_string(counts.Blanks) + kCr +   //
          " > Total cells: " + std::to_string(total);
 }
 

@@ -15,7 +15,8 @@
 #include "bench/bench_graphs.h"
 #include "core/graph_state.h"
 
-extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv,
+                        int* info);
 
 namespace kelvora {
 namespace {
@@ -173,8 +174,16 @@ void ThreadCounts(benchmark::internal::Benchmark* benchmark) {
 // The memory first, in a process that has not used OpenBLAS yet, so that
 // the rise includes its buffers. Then the times.
 BENCHMARK(BM_GaussPeakMemory)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_GaussReduction)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_LapackDgetrf)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GaussReduction)
+    ->Apply(ThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_LapackDgetrf)
+    ->Apply(ThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_VerifyMatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrangeMatrix)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -129,10 +129,17 @@ TEST(ArrangeTest, MatchesTheLiteralProcedureAndKeepsTheGraph) {
     int double_degree;
     double density;
   } cases[] = {
-      {10, 6, 0.3},  {26, 10, 0.2}, {50, 14, 0.15},
+      {10, 6, 0.3},
+      {26, 10, 0.2},
+      {50, 14, 0.15},
       // Sizes that are not (D / 2)^2 + 1, with D odd, and D from a file far
       // beyond what N can hold: every range stops at N.
-      {20, 9, 0.25}, {12, 20, 0.5}, {7, 40, 0.6},  {30, 3, 0.3}, {5, 2, 0.5}, {2, 2, 1.0},
+      {20, 9, 0.25},
+      {12, 20, 0.5},
+      {7, 40, 0.6},
+      {30, 3, 0.3},
+      {5, 2, 0.5},
+      {2, 2, 1.0},
   };
   std::mt19937 random(4);
   for (const auto& test : cases) {
@@ -160,8 +167,8 @@ TEST(ArrangeTest, MatchesTheLiteralProcedureAndKeepsTheGraph) {
       EXPECT_EQ(state.Matrix, LiteralArrange(before, test.double_degree)) << name;
       for (int r = 1; r <= test.n; ++r) {
         for (int c = 1; c <= test.n; ++c) {
-          ASSERT_EQ(state.Matrix(r, c),
-                    before(order[static_cast<std::size_t>(r - 1)], order[static_cast<std::size_t>(c - 1)]))
+          ASSERT_EQ(state.Matrix(r, c), before(order[static_cast<std::size_t>(r - 1)],
+                                               order[static_cast<std::size_t>(c - 1)]))
               << name;
         }
       }
@@ -180,7 +187,8 @@ TEST(ArrangeTest, EmptyMatrixStaysAndTheMenuRedraws) {
 }
 
 TEST(ArrangeTest, RefusedWhileAnotherProcedureRuns) {
-  GraphState state = GraphOf(10, testing::Renumbered(testing::PetersenEdges(), testing::RandomNumbering(10, 2)), 6);
+  GraphState state = GraphOf(
+      10, testing::Renumbered(testing::PetersenEdges(), testing::RandomNumbering(10, 2)), 6);
   const CellMatrix before = state.Matrix;
   LongProcedureGuard other(state, "Smart Fill");
   RecordingHost host;

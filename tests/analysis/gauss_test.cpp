@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
-
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -199,10 +198,10 @@ void ExpectSameReduction(const RealMatrix& start, const char* name) {
   if (outcome.Completed && std::isinf(plain.log_abs_determinant)) {
     EXPECT_EQ(outcome.Determinant.Mantissa(), 0.0) << name;
   } else if (outcome.Completed) {
-    const double log_abs =
-        std::log(std::fabs(outcome.Determinant.Mantissa())) +
-        static_cast<double>(outcome.Determinant.Exponent()) * std::log(2.0);
-    EXPECT_NEAR(log_abs, plain.log_abs_determinant, 1e-8 * std::max(1.0, std::fabs(log_abs))) << name;
+    const double log_abs = std::log(std::fabs(outcome.Determinant.Mantissa())) +
+                           static_cast<double>(outcome.Determinant.Exponent()) * std::log(2.0);
+    EXPECT_NEAR(log_abs, plain.log_abs_determinant, 1e-8 * std::max(1.0, std::fabs(log_abs)))
+        << name;
   }
 }
 
@@ -291,9 +290,9 @@ TEST(GaussTest, DeterminantBeyondTheRangeOfADouble) {
   // Twenty disjoint copies of the Moore graph of degree 7, numbered at
   // random. Its spectrum is 7 (once), 2 (28 times) and -3 (21 times).
   const int copies = 20;
-  const std::vector<testing::Edge> edges = testing::Renumbered(
-      testing::DisjointCopies(testing::HoffmanSingletonEdges(), 50, copies),
-      testing::RandomNumbering(50 * copies, 3));
+  const std::vector<testing::Edge> edges =
+      testing::Renumbered(testing::DisjointCopies(testing::HoffmanSingletonEdges(), 50, copies),
+                          testing::RandomNumbering(50 * copies, 3));
   GraphState state = GraphOf(50 * copies, edges);
   const std::string text = GaussMessage(state);
   const long double per_copy = std::log10(7.0L) + 28 * std::log10(2.0L) + 21 * std::log10(3.0L);

@@ -2,8 +2,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QWindow>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,8 +56,8 @@ class PropertiesFormTest : public QObject {
 
   void ShowsCaptionsAndPlaceholders() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Graph Properties"));
-    const char* captions[] = {"Graph size:",  "Graph degree:", "Number of cells:",
-                              "Number of edges:", "Moore bound:", "Graph completion:"};
+    const char* captions[] = {"Graph size:",      "Graph degree:", "Number of cells:",
+                              "Number of edges:", "Moore bound:",  "Graph completion:"};
     for (int row = 0; row < 6; ++row) {
       QCOMPARE(form_->Label(2 * row + 1)->text(), QString::fromUtf8(captions[row]));
       QVERIFY(form_->Label(2 * row + 1)->alignment() & Qt::AlignRight);

@@ -23,7 +23,8 @@ TEST(PropertiesTest, FiguresAfterInitMatrixAndAfterAnUpdate) {
   UpdateProperties(state, host);
   EXPECT_EQ(host.labels, initial);
 
-  ASSERT_TRUE(InstallMatrix(state, host, testing::FromEdges(50, testing::HoffmanSingletonEdges()), 14));
+  ASSERT_TRUE(
+      InstallMatrix(state, host, testing::FromEdges(50, testing::HoffmanSingletonEdges()), 14));
   host.labels.clear();
   UpdateProperties(state, host);
   const std::map<int, std::string> complete = {{8, "350"}, {12, "100%"}};
@@ -40,8 +41,11 @@ TEST(PropertiesTest, CompletionRoundsToFourDecimalsOfTheFraction) {
     std::string completion;
   } cases[] = {
       // Half the target degree everywhere.
-      {10, 6, {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}},
-       "15", "50%"},
+      {10,
+       6,
+       {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}},
+       "15",
+       "50%"},
       // D odd: 4.5 is the degree, the sum 4 is divided by 9 and 20.
       {20, 9, {{1, 2}, {2, 2}}, "2", "2.22%"},
       // 2/3 / 10 = 0.0666...: four decimals 0.0667.

@@ -85,7 +85,8 @@ inline std::vector<int> RandomNumbering(int n, unsigned seed) {
   return numbering;
 }
 
-inline std::vector<Edge> Renumbered(const std::vector<Edge>& edges, const std::vector<int>& numbering) {
+inline std::vector<Edge> Renumbered(const std::vector<Edge>& edges,
+                                    const std::vector<int>& numbering) {
   std::vector<Edge> renumbered;
   for (const auto& [a, b] : edges) {
     renumbered.emplace_back(numbering[static_cast<std::size_t>(a - 1)],

@@ -130,7 +130,7 @@ TEST(VerifyTest, ToolsItemOneChoosesBySelection) {
     int row, col, rows, cols;
     bool section;
   } cases[] = {
-      {1, 1, 1, 1, false}, {1, 1, 1, 5, false},  {1, 1, 5, 1, false}, {4, 4, -2, 3, false},
+      {1, 1, 1, 1, false},  {1, 1, 1, 5, false},   {1, 1, 5, 1, false}, {4, 4, -2, 3, false},
       {4, 4, 3, -2, false}, {4, 4, -3, -3, false}, {1, 1, 2, 2, true},  {2, 3, 4, 3, true},
   };
   for (const auto& test : cases) {
@@ -141,7 +141,8 @@ TEST(VerifyTest, ToolsItemOneChoosesBySelection) {
     RecordingHost host;
     EXPECT_EQ(RunToolsCommand(state, host, kToolsVerifyMatrix), ToolsFollowUp::None);
     ASSERT_EQ(host.messages.size(), 1u);
-    const std::string first_line = host.messages[0].text.substr(0, host.messages[0].text.find('\r'));
+    const std::string first_line =
+        host.messages[0].text.substr(0, host.messages[0].text.find('\r'));
     EXPECT_EQ(first_line, test.section ? "Section summary:" : "Matrix summary:")
         << test.rows << " x " << test.cols;
   }
@@ -155,8 +156,9 @@ TEST(VerifyTest, SectionReachingPastTheMatrixReadsOnlyItsCells) {
   state.SelCols = 2;
   RecordingHost host;
   SectionSummary(state, host);
-  EXPECT_EQ(Texts(host), std::vector<std::string>{"Section summary:\r > Blue dots: 2\r > Green "
-                                                  "dots: 2\r > Blank cells: 0\r > Total cells: 10"});
+  EXPECT_EQ(Texts(host),
+            std::vector<std::string>{"Section summary:\r > Blue dots: 2\r > Green "
+                                     "dots: 2\r > Blank cells: 0\r > Total cells: 10"});
 }
 
 }  // namespace
