@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,8 @@ PropertiesForm::PropertiesForm(Workbench& workbench, QWidget* owner)
   move(design.topLeft());
 
   // Key preview: every key pressed in the window goes to the shared
-  // shortcut table, whichever control has the focus.
+  // shortcut table before the control that has the focus.
+  installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
@@ -129,16 +131,22 @@ void PropertiesForm::RefreshFigures() {
   UpdateProperties(workbench_.State(), workbench_.ProcedureHost());
 }
 
-void PropertiesForm::keyPressEvent(QKeyEvent* event) {
-  workbench_.HandleShortcutKey(event->key(), static_cast<int>(event->modifiers()));
-}
-
 bool PropertiesForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    keyPressEvent(static_cast<QKeyEvent*>(event));
-    return true;
+  if (event->type() != QEvent::KeyPress || redelivering_) {
+    return QWidget::eventFilter(watched, event);
   }
-  return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QPointer<QObject> receiver(watched);
+  workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
+  // The key is not consumed: the control that has it still gets it, and the
+  // window behind it when the control passes it on; the table saw it once.
+  if (receiver != nullptr) {
+    redelivering_ = true;
+    QCoreApplication::sendEvent(receiver, event);
+    redelivering_ = false;
+  }
+  event->accept();
+  return true;
 }
 
 void PropertiesForm::closeEvent(QCloseEvent* event) {

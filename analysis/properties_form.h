@@ -42,7 +42,6 @@ class PropertiesForm : public QWidget {
   void ClosedByUser();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -55,6 +54,7 @@ class PropertiesForm : public QWidget {
   QPushButton* update_button_ = nullptr;
   QCheckBox* auto_update_box_ = nullptr;
   QTimer timer_;
+  bool redelivering_ = false;  // a previewed key is on its way to its control
 };
 
 }  // namespace kelvora

@@ -109,16 +109,24 @@ class PropertiesFormTest : public QObject {
     QCOMPARE(form_->Label(8)->text(), QStringLiteral("2"));
   }
 
-  void KeysGoToTheShortcutTable() {
+  void KeysGoToTheShortcutTableAndStillReachTheControls() {
+    QVERIFY(InitMatrix(workbench_->state, workbench_->host, 50, 14).ok());
     form_->show();
     QTest::keyClick(form_.get(), Qt::Key_F2);
+    // The button passes Left on to the window: the table sees it once.
     QTest::keyClick(form_->UpdateButton(), Qt::Key_Left, Qt::ShiftModifier);
+    // Space both reaches the table and ticks the focused check box.
+    form_->AutoUpdateBox()->setFocus();
+    QTest::keyClick(form_->AutoUpdateBox(), Qt::Key_Space);
     // The Shift key is pressed first and reaches the table too.
     const std::vector<std::pair<int, int>> expected = {
         {Qt::Key_F2, 0},
         {Qt::Key_Shift, static_cast<int>(Qt::ShiftModifier)},
-        {Qt::Key_Left, static_cast<int>(Qt::ShiftModifier)}};
+        {Qt::Key_Left, static_cast<int>(Qt::ShiftModifier)},
+        {Qt::Key_Space, 0}};
     QVERIFY(workbench_->keys == expected);
+    QVERIFY(form_->AutoUpdateBox()->isChecked());
+    QVERIFY(form_->AutoUpdateTimer().isActive());
   }
 
   void CloseBoxHidesTheWindow() {
