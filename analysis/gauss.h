@@ -19,7 +19,7 @@ inline void SwapGaussRows(RealMatrix& gauss, int p, int q) {
 // row j over the columns j + 1..last_col, with factor = G(i, j) / G(j, j)
 // computed once per row. The column then holds zeros, or the factors
 // themselves when `keep_factors` (a blocked elimination applies them to the
-// columns beyond last_col later).
+// columns beyond last_col later). G(j, j) must not be 0.
 void EliminateBelow(RealMatrix& gauss, int j, int last_col, bool keep_factors);
 inline void EliminateBelow(RealMatrix& gauss, int j) {
   EliminateBelow(gauss, j, gauss.Cols, /*keep_factors=*/false);
@@ -38,8 +38,9 @@ struct GaussOutcome {
 // |G(j, j)| < 0.001, in which case the first row below whose entry exceeds
 // 0.001 is exchanged with it; a pivot below 0.0001 ends the reduction with a
 // failure in that column. The last diagonal entry is multiplied in without a
-// test. The work runs in column blocks whose updates are matrix products;
-// the host is asked to yield and shown the progress after each block.
+// test. `gauss` must be square. The work runs in column blocks whose
+// updates are matrix products; the host is asked to yield and shown the
+// progress after each block.
 GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host);
 
 // Sizes `gauss` N x N and sets each entry to 1.0 where the cell is coded

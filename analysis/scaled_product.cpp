@@ -8,8 +8,14 @@
 namespace kelvora {
 
 void ScaledProduct::Multiply(double factor) {
+  const double product = mantissa_ * factor;
+  if (!std::isfinite(product)) {
+    // An infinite or undefined factor: the product stays what it became.
+    mantissa_ = product;
+    return;
+  }
   int shift = 0;
-  mantissa_ = std::frexp(mantissa_ * factor, &shift);
+  mantissa_ = std::frexp(product, &shift);
   exponent_ += shift;
 }
 

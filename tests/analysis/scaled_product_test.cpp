@@ -69,6 +69,14 @@ TEST(ScaledProductTest, ProductStaysExactInRangeAndNeverOverflows) {
   ASSERT_TRUE(huge.FitsDouble());
   EXPECT_NEAR(huge.Value(), 1.0, 1e-11);
 
+  ScaledProduct broken;
+  broken.Multiply(3.0);
+  broken.Multiply(std::numeric_limits<double>::infinity());
+  broken.Multiply(0.5);
+  EXPECT_EQ(FormatGeneralScaled(broken.Mantissa(), broken.Exponent(), '.'), "Infinity");
+  broken.Multiply(std::nan(""));
+  EXPECT_EQ(FormatGeneralScaled(broken.Mantissa(), broken.Exponent(), '.'), "NaN");
+
   ScaledProduct tiny;
   for (int i = 0; i < 40; ++i) tiny.Multiply(1e-100);
   EXPECT_FALSE(tiny.FitsDouble());
