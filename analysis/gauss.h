@@ -33,7 +33,7 @@ struct GaussOutcome {
   ScaledProduct Determinant;  // the signed product of the pivots when Completed
 };
 
-// Reduces `state.GaussMatrix`, already filled, in place to upper triangular
+// Reduces `gauss`, already filled, in place to upper triangular
 // form by forward elimination: column j takes row j as pivot unless
 // |G(j, j)| < 0.001, in which case the first row below whose entry exceeds
 // 0.001 is exchanged with it; a pivot below 0.0001 ends the reduction with a
