@@ -288,7 +288,7 @@ double Log10OfMessage(const std::string& text) {
 
 TEST(GaussTest, DeterminantBeyondTheRangeOfADouble) {
   // Twenty disjoint copies of the Moore graph of degree 7, numbered at
-  // random. Its spectrum is 7 (once), 2 (28 times) and -3 (21 times).
+  // random. Its eigenvalues are 7 (once), 2 (28 times) and -3 (21 times).
   const int copies = 20;
   const std::vector<testing::Edge> edges =
       testing::Renumbered(testing::DisjointCopies(testing::HoffmanSingletonEdges(), 50, copies),
