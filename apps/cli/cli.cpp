@@ -10,6 +10,7 @@ std::vector<Operation> AllOperations() {
   std::vector<Operation> all = CoreOperations();
   for (Operation& operation : ToolboxOperations()) all.push_back(std::move(operation));
   for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : AnalysisOperations()) all.push_back(std::move(operation));
   return all;
 }
 

@@ -30,6 +30,7 @@ struct Operation {
 std::vector<Operation> CoreOperations();
 std::vector<Operation> ToolboxOperations();
 std::vector<Operation> ViewOperations();
+std::vector<Operation> AnalysisOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/cli/cli.h"
+#include "tests/analysis/test_graphs.h"
+#include "tests/core/test_files.h"
+
+namespace kelvora {
+namespace {
+
+struct Outcome {
+  int exit_status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunCli(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = cli::Run(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// --size 10 and the Petersen graph under a shuffled numbering.
+std::vector<std::string> ShuffledPetersen() {
+  std::vector<std::string> arguments = {"--size", "10"};
+  for (const auto& [a, b] :
+       testing::Renumbered(testing::PetersenEdges(), testing::RandomNumbering(10, 5))) {
+    arguments.push_back("--toggle");
+    arguments.push_back(std::to_string(a) + "," + std::to_string(b));
+  }
+  return arguments;
+}
+
+TEST(CliAnalysisTest, VerifyPropsAndGaussPrintTheirTexts) {
+  std::vector<std::string> arguments = ShuffledPetersen();
+  for (const char* operation : {"--verify", "--props", "--gauss"}) arguments.push_back(operation);
+  for (const char* operation : {"--select", "1,1,2,3", "--verify"}) arguments.push_back(operation);
+  const Outcome outcome = RunCli(arguments);
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  const std::string section_start = "Section summary:\n";
+  EXPECT_EQ(outcome.out.substr(0, outcome.out.find(section_start)),
+            "Matrix summary:\n > 0 blanks\n > 30 edges of 30\n > 100 cells of 100\n > 0 errors\n"
+            "Graph size: 10\nGraph degree: 3\nNumber of cells: 100\nNumber of edges: 30\n"
+            "Moore bound: 30\nGraph completion: 100%\n"
+            "Determinant = 48\n");
+  EXPECT_NE(outcome.out.find(section_start + " > Blue dots: "), std::string::npos);
+  EXPECT_NE(outcome.out.find(" > Total cells: 6\n"), std::string::npos);
+}
+
+TEST(CliAnalysisTest, ArrangeRenumbersIntoTheCanonicalForm) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.File("arranged.txt");
+  std::vector<std::string> arguments = ShuffledPetersen();
+  for (const std::string& operation : {std::string("--arrange"), std::string("--export"), path}) {
+    arguments.push_back(operation);
+  }
+  const Outcome outcome = RunCli(arguments);
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  const std::string text = testing::ReadBytes(path);
+  // Vertex 1's line lists 2, 3, 4 and vertex 2's lists 1, 5, 6.
+  EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n", 6) + 2) + 2),
+            "10,6\r\n2,3,4,\r\n1,5,6,\r\n");
+}
+
+TEST(CliAnalysisTest, OperationsNeedAMatrixAndAreListed) {
+  for (const char* operation : {"--verify", "--props", "--gauss", "--arrange"}) {
+    const Outcome outcome = RunCli({operation});
+    EXPECT_EQ(outcome.exit_status, 1) << operation;
+    EXPECT_NE(outcome.err.find("there is no matrix yet"), std::string::npos) << operation;
+    EXPECT_NE(RunCli({"--help"}).out.find(operation), std::string::npos) << operation;
+  }
+}
+
+}  // namespace
+}  // namespace kelvora
