@@ -1,18 +1,17 @@
 #include <QApplication>
 
-#include "mainwindow/main_form.h"
+#include "mainwindow/workbench_windows.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("Kelvora"));
 
-  kelvora::MainForm form;
+  kelvora::WorkbenchWindows workbench;
+  kelvora::MainForm& form = workbench.Main();
   // The program lives exactly as long as the main window.
   QObject::connect(&form, &kelvora::MainForm::WindowClosed, &application, &QApplication::quit,
                    Qt::QueuedConnection);
-  // The Toolbox slider will give the first cell size; until then the default.
-  form.SetFirstCellSize(kelvora::kDefaultCellSize);
-  form.Load();
+  workbench.Load();
   form.showMaximized();
   return application.exec();
 }

@@ -1,0 +1,37 @@
+#include "mainwindow/workbench_windows.h"
+
+#include "analysis/tools_menu.h"
+
+namespace kelvora {
+
+WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
+  MainForm& main = *main_;
+  toolbox_ = new ToolboxForm(main, &main);
+  // The panel exists before the first matrix, whose labels it shows.
+  properties_ = new PropertiesForm(main, &main);
+  main.RegisterToolWindow(ToolWindow::Toolbox, toolbox_);
+  main.RegisterToolWindow(ToolWindow::Properties, properties_);
+  main.SetPropertyLabelSink([properties = properties_](int index, const std::string& text) {
+    if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
+  });
+  main.SetMatrixStarter([toolbox = toolbox_] {
+    if (toolbox != nullptr) toolbox->SetSizeText(QStringLiteral("50"));
+  });
+  for (int index = kToolsVerifyMatrix; index <= kToolsGaussReduction; ++index) {
+    QObject::connect(main.ToolsMenu(index), &QAction::triggered, &main, [&main, index] {
+      if (RunToolsCommand(main.State(), main.ProcedureHost(), index) ==
+          ToolsFollowUp::RedrawMatrix) {
+        main.RedrawMatrix();
+      }
+    });
+  }
+}
+
+WorkbenchWindows::~WorkbenchWindows() = default;
+
+void WorkbenchWindows::Load() {
+  main_->SetFirstCellSize(toolbox_->CellSizeValue());
+  main_->Load();
+}
+
+}  // namespace kelvora
