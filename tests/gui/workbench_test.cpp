@@ -1,0 +1,185 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "analysis/properties_form.h"
+#include "core/matrix_files.h"
+#include "mainwindow/workbench_windows.h"
+#include "toolbox/matrix_scans.h"
+#include "toolbox/toolbox_form.h"
+
+namespace kelvora {
+namespace {
+
+// Remembers the message boxes and answers the file dialog with `path`.
+struct Answers {
+  explicit Answers(MainForm& form) {
+    form.Gui().SetMessageAnswerer(
+        [this](const QString& text, const QString&, MessageIcon, MessageButtons) {
+          messages << text;
+          return MessageAnswer::Ok;
+        });
+    form.SetFileDialogAnswerer(
+        [this](const QString&, const QString&, const QString&, const QString&) { return path; });
+  }
+  QStringList messages;
+  QString path;
+};
+
+// Runs `action` once from the event loop, as soon as a long procedure
+// is running and yields (the working status yields once before it starts).
+void DuringTheRun(MainForm& form, std::function<void()> action, bool& ran_while_busy) {
+  auto* poll = new QTimer(&form);
+  QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, action = std::move(action), &ran_while_busy] {
+    if (!form.State().Busy()) return;
+    poll->stop();
+    poll->deleteLater();
+    ran_while_busy = true;
+    action();
+  });
+  poll->start(0);
+}
+
+}  // namespace
+
+class WorkbenchTest : public QObject {
+  Q_OBJECT
+
+ private:
+  static void Start(WorkbenchWindows& workbench) {
+    workbench.Load();
+    workbench.Main().resize(900, 700);
+    workbench.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&workbench.Main()));
+    workbench.Main().LayoutControls();
+  }
+
+  // A matrix big enough that AutoComplete yields many times.
+  static constexpr int kRoom = 1200;
+  static void MakeRoom(WorkbenchWindows& workbench) {
+    workbench.Toolbox().SetSizeText(QString::number(kRoom));
+    QCOMPARE(int(workbench.Main().State().GraphSize), kRoom);
+  }
+
+ private slots:
+  void StartUpSizesTheMatrixThroughTheToolbox() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    const GraphState& state = workbench.Main().State();
+    QCOMPARE(state.GraphSize, 50);
+    QCOMPARE(state.DoubleDegree, 14);
+    QCOMPARE(int(state.CellSize), workbench.Toolbox().CellSizeValue());
+    QCOMPARE(workbench.Toolbox().Tbx()->text(), QStringLiteral("50"));
+    QVERIFY(workbench.Toolbox().isVisible());
+    QVERIFY(workbench.Properties().isVisible());
+    // The panel shows what the first reallocation wrote.
+    const QStringList expected = {QStringLiteral("50"), QStringLiteral("7"),
+                                  QStringLiteral("2500"), QStringLiteral("0"),
+                                  QStringLiteral("350"), QStringLiteral("0%")};
+    QStringList shown;
+    for (int index : {2, 4, 6, 8, 10, 12}) {
+      auto* label = workbench.Properties().findChild<QLabel*>(QStringLiteral("Lbl%1").arg(index));
+      QVERIFY2(label != nullptr, qPrintable(QStringLiteral("Lbl%1").arg(index)));
+      shown << label->text();
+    }
+    QCOMPARE(shown, expected);
+  }
+
+  void ToolsMenuRunsTheAnalysis() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    Answers answers(workbench.Main());
+    // Two vertices without an edge: the reduction fails in its first column.
+    workbench.Toolbox().SetSizeText(QStringLiteral("2"));
+    workbench.Main().ToolsMenu(3)->trigger();
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].contains(QStringLiteral("column 1")), qPrintable(answers.messages[0]));
+    // Verification ends with its summary box.
+    answers.messages.clear();
+    workbench.Main().ToolsMenu(1)->trigger();
+    QVERIFY(!answers.messages.isEmpty());
+  }
+
+  void ASecondProcedureDuringARunIsRefused() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    MakeRoom(workbench);
+    Answers answers(workbench.Main());
+    bool ran_while_busy = false;
+    DuringTheRun(workbench.Main(), [&] { workbench.Toolbox().Cmd_Click(6); }, ran_while_busy);
+    workbench.Toolbox().Cmd_Click(3);
+    QVERIFY(ran_while_busy);
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].contains(QStringLiteral("still running")),
+             qPrintable(answers.messages[0]));
+    // The run itself finished as if nothing had happened.
+    GraphState reference;
+    Host quiet;
+    QVERIFY(bool(InitMatrix(reference, quiet, kRoom, workbench.Main().State().DoubleDegree)));
+    QVERIFY(AutoComplete(reference, quiet).end == RunEnd::Finished);
+    QVERIFY(workbench.Main().State().Matrix == reference.Matrix);
+  }
+
+  void NothingReplacesTheMatrixDuringARun() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    MakeRoom(workbench);
+    Answers answers(workbench.Main());
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("small.mdf"));
+    GraphState other;
+    Host quiet;
+    QVERIFY(bool(InitMatrix(other, quiet, 10, 6)));
+    QVERIFY(bool(SaveMatrixFile(other, small.toStdString())));
+    answers.path = small;
+
+    bool ran_while_busy = false;
+    int top_during_run = -1;
+    DuringTheRun(
+        workbench.Main(),
+        [&] {
+          workbench.Toolbox().SetSizeText(QStringLiteral("60"));  // a new size
+          workbench.Main().FileMenu(1)->trigger();                 // Load matrix...
+          workbench.Main().Vsb().setValue(30);                     // viewing stays live
+          top_during_run = workbench.Main().State().TopRow;
+        },
+        ran_while_busy);
+    workbench.Toolbox().Cmd_Click(3);
+    QVERIFY(ran_while_busy);
+    QCOMPARE(int(workbench.Main().State().GraphSize), kRoom);
+    QCOMPARE(answers.messages.size(), 2);  // the size and the load, each refused
+    QCOMPARE(top_during_run, 30);
+    // The finished run is a consistent matrix: every count exact.
+    CellMatrix rebuilt = workbench.Main().State().Matrix;
+    QVERIFY(rebuilt.RebuildPathCounts() == EditResult::Done);
+    QVERIFY(rebuilt == workbench.Main().State().Matrix);
+    QVERIFY(!workbench.Main().State().Busy());
+  }
+
+  void ClosingDuringARunEndsCleanly() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    MakeRoom(workbench);
+    QSignalSpy closed(&workbench.Main(), &MainForm::WindowClosed);
+    bool ran_while_busy = false;
+    DuringTheRun(workbench.Main(), [&] { workbench.Main().close(); }, ran_while_busy);
+    workbench.Toolbox().Cmd_Click(3);
+    QVERIFY(ran_while_busy);
+    QVERIFY(!workbench.Main().State().Busy());
+    // The scan stopped early, between rows: the counts are still exact.
+    CellMatrix rebuilt = workbench.Main().State().Matrix;
+    QVERIFY(rebuilt.RebuildPathCounts() == EditResult::Done);
+    QVERIFY(rebuilt == workbench.Main().State().Matrix);
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!workbench.Main().isVisible());
+  }
+};
+
+}  // namespace kelvora
+
+QTEST_MAIN(kelvora::WorkbenchTest)
+#include "workbench_test.moc"
