@@ -21,13 +21,10 @@ extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, i
 namespace kelvora {
 namespace {
 
-constexpr int kN = 3250;
-constexpr int kDegree = 57;
+constexpr int kN = bench::kBenchSize;
+constexpr int kDegree = bench::kBenchDegree;
 
-const CellMatrix& Dense() {
-  static const CellMatrix matrix = bench::RandomDenseMatrix(kN, kDegree);
-  return matrix;
-}
+const CellMatrix& Dense() { return bench::DenseMatrix3250(); }
 
 GraphState DenseState() {
   GraphState state;

@@ -26,4 +26,13 @@ inline CellMatrix RandomDenseMatrix(int n, int degree, unsigned seed = 1) {
   return matrix;
 }
 
+constexpr int kBenchSize = 3250;
+constexpr int kBenchDegree = 57;
+
+// The dense matrix of the largest size, built once per benchmark program.
+inline const CellMatrix& DenseMatrix3250() {
+  static const CellMatrix matrix = RandomDenseMatrix(kBenchSize, kBenchDegree);
+  return matrix;
+}
+
 }  // namespace kelvora::bench

@@ -10,13 +10,10 @@
 namespace kelvora {
 namespace {
 
-constexpr int kN = 3250;
-constexpr int kDegree = 57;
+constexpr int kN = bench::kBenchSize;
+constexpr int kDegree = bench::kBenchDegree;
 
-const CellMatrix& Dense() {
-  static const CellMatrix matrix = bench::RandomDenseMatrix(kN, kDegree);
-  return matrix;
-}
+const CellMatrix& Dense() { return bench::DenseMatrix3250(); }
 
 void BM_IsVacancy(benchmark::State& state) {
   const CellMatrix& matrix = Dense();

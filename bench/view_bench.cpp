@@ -12,17 +12,16 @@
 namespace kelvora {
 namespace {
 
-constexpr int kN = 3250;
-constexpr int kDegree = 57;
+constexpr int kN = bench::kBenchSize;
+constexpr int kDegree = bench::kBenchDegree;
 
 class QuietHost : public Host {};
 
 // A full-HD view over the dense matrix, scrolled into its middle.
 struct DenseView {
   explicit DenseView(int cell_size) {
-    static const CellMatrix dense = bench::RandomDenseMatrix(kN, kDegree);
     QuietHost host;
-    if (!InstallMatrix(state, host, dense, 2 * kDegree)) std::abort();
+    if (!InstallMatrix(state, host, bench::DenseMatrix3250(), 2 * kDegree)) std::abort();
     pbx.resize(1920, 1080);
     pbx2.resize(1920, 16);
     pbx3.resize(16, 1080);

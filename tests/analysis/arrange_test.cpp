@@ -9,20 +9,15 @@
 
 #include "analysis/tools_menu.h"
 #include "core/number_text.h"
+#include "tests/analysis/graph_states.h"
 #include "tests/analysis/test_graphs.h"
 #include "tests/core/recording_host.h"
 
 namespace kelvora {
 namespace {
 
+using testing::GraphOf;
 using testing::RecordingHost;
-
-GraphState GraphOf(int n, const std::vector<testing::Edge>& edges, int double_degree) {
-  GraphState state;
-  RecordingHost host;
-  EXPECT_TRUE(InstallMatrix(state, host, testing::FromEdges(n, edges), double_degree));
-  return state;
-}
 
 bool Adjacent(const GraphState& state, int a, int b) { return state.Matrix(a, b) == 1; }
 

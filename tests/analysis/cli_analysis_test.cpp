@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "apps/cli/cli.h"
 #include "tests/analysis/test_graphs.h"
+#include "tests/core/cli_runner.h"
 #include "tests/core/test_files.h"
 
 namespace kelvora {
 namespace {
 
-struct Outcome {
-  int exit_status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::Run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using Outcome = testing::CliOutcome;
+using testing::RunCli;
 
 // --size 10 and the Petersen graph under a shuffled numbering.
 std::vector<std::string> ShuffledPetersen() {

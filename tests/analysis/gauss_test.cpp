@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/analysis/graph_states.h"
 #include "tests/analysis/test_graphs.h"
 #include "tests/core/recording_host.h"
 
 namespace kelvora {
 namespace {
 
+using testing::GraphOf;
 using testing::RecordingHost;
 
 // Runs the Tools menu's Gauss reduction on the graph and returns its one
@@ -28,13 +30,6 @@ std::string GaussMessage(GraphState& state) {
   EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
   EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
   return host.messages[0].text;
-}
-
-GraphState GraphOf(int n, const std::vector<testing::Edge>& edges, int double_degree = 0) {
-  GraphState state;
-  RecordingHost host;
-  EXPECT_TRUE(InstallMatrix(state, host, testing::FromEdges(n, edges), double_degree));
-  return state;
 }
 
 TEST(GaussTest, DeterminantsOfSmallGraphs) {

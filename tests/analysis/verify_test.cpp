@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "analysis/tools_menu.h"
+#include "tests/analysis/graph_states.h"
 #include "tests/analysis/test_graphs.h"
 #include "tests/core/recording_host.h"
 
 namespace kelvora {
 namespace {
 
+using testing::GraphOf;
 using testing::RecordingHost;
-
-GraphState GraphOf(int n, const std::vector<testing::Edge>& edges, int double_degree) {
-  GraphState state;
-  RecordingHost host;
-  EXPECT_TRUE(InstallMatrix(state, host, testing::FromEdges(n, edges), double_degree));
-  return state;
-}
 
 std::vector<std::string> Texts(const RecordingHost& host) {
   std::vector<std::string> texts;

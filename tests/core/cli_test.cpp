@@ -3,28 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
+#include "tests/core/cli_runner.h"
 #include "tests/core/test_files.h"
 
 namespace kelvora {
 namespace {
 
+using Outcome = testing::CliOutcome;
 using testing::ReadBytes;
+using testing::RunCli;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
-
-struct Outcome {
-  int exit_status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = cli::Run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
 
 TEST(CliTest, BuildsAndExportsTheFiveCycle) {
   TemporaryFolder folder;
