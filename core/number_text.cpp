@@ -1,12 +1,11 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace kelvora {
 
@@ -75,6 +74,15 @@ void TrimFraction(std::string& digits) {
   if (!digits.empty() && digits.back() == '.') digits.pop_back();
 }
 
+// Numbers are written with '.' whatever the C locale says (the GUI toolkit
+// adopts the user's locale); the separator is put in afterwards.
+template <std::size_t Size>
+const char* ToChars(char (&buffer)[Size], double value, std::chars_format format, int precision) {
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + Size, value, format, precision);
+  return result.ec == std::errc() ? result.ptr : buffer;
+}
+
 void UseSeparator(std::string& text, char decimal_separator) {
   for (char& c : text) {
     if (c == '.') c = decimal_separator;
@@ -88,20 +96,25 @@ std::string FormatGeneral(double value, char decimal_separator) {
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   if (value == 0.0) return "0";
   // Fifteen significant digits fix the exponent after rounding.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
-  const char* e = std::strchr(buffer, 'e');
-  const int exponent = std::atoi(e + 1);
+  char buffer[400];
+  const char* end = ToChars(buffer, value, std::chars_format::scientific, 14);
+  const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+  int exponent = 0;
+  const char* digits = e == end ? end : e + 1;
+  if (digits != end && *digits == '+') ++digits;
+  std::from_chars(digits, end, exponent);
   std::string text;
   if (exponent >= -4 && exponent < 15) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", 14 - exponent, value);
-    text = buffer;
+    end = ToChars(buffer, value, std::chars_format::fixed, 14 - exponent);
+    text.assign(static_cast<const char*>(buffer), end);
     TrimFraction(text);
   } else {
-    std::string mantissa(buffer, static_cast<std::size_t>(e - buffer));
+    std::string mantissa(static_cast<const char*>(buffer), e);
     TrimFraction(mantissa);
-    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    text = mantissa + buffer;
+    text = mantissa + (exponent < 0 ? "E-" : "E+");
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) text += '0';
+    text += std::to_string(magnitude);
   }
   UseSeparator(text, decimal_separator);
   return text;
@@ -119,8 +132,8 @@ std::string FormatPicture(double value, std::string_view picture, char decimal_s
   const int max_fraction = static_cast<int>(fraction.size());
 
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", max_fraction, std::fabs(value));
-  std::string text = buffer;
+  const std::string text(static_cast<const char*>(buffer),
+                         ToChars(buffer, std::fabs(value), std::chars_format::fixed, max_fraction));
   std::string whole_digits = text.substr(0, text.find('.'));
   std::string fraction_digits =
       max_fraction > 0 ? text.substr(text.find('.') + 1) : std::string();

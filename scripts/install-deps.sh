@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev libeigen3-dev
-  xvfb xauth x11-utils fonts-liberation
+  xvfb xauth x11-utils fonts-liberation locales
 )
 
 missing=()

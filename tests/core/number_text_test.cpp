@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/graph_state.h"
+#include "tests/core/recording_host.h"
+#include "tests/core/test_files.h"
 
 namespace kelvora {
 namespace {
@@ -67,6 +74,55 @@ TEST(NumberTextTest, FormatPicture) {
     EXPECT_EQ(FormatPicture(c.value, c.picture, '.'), c.text) << c.value << " " << c.picture;
   }
   EXPECT_EQ(FormatPicture(0.25, "0.####", ','), "0,25");
+}
+
+// Under a locale that writes a decimal comma, as the GUI toolkit adopts the
+// user's locale at start-up. Where the system has no such locale compiled,
+// one is compiled into a temporary folder from the system's locale sources.
+class DecimalCommaLocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+      const std::string command = "localedef -i de_DE -f UTF-8 '" + folder_.File("de_DE.utf8") +
+                                  "' >/dev/null 2>&1";
+      if (std::system(command.c_str()) == 0) {
+        setenv("LOCPATH", folder_.path().c_str(), 1);
+        compiled_ = true;
+      }
+    }
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+      GTEST_SKIP() << "no German locale (install the package locales)";
+    }
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, "C");
+    if (compiled_) unsetenv("LOCPATH");
+  }
+
+ private:
+  testing::TemporaryFolder folder_;
+  bool compiled_ = false;
+};
+
+TEST_F(DecimalCommaLocaleTest, NumbersUseTheCommaAndNothingElseOfTheLocale) {
+  ASSERT_EQ(LocaleDecimalSeparator(), ',');
+  EXPECT_EQ(FormatGeneral(7), "7");
+  EXPECT_EQ(FormatGeneral(350), "350");
+  EXPECT_EQ(FormatGeneral(3.5), "3,5");
+  EXPECT_EQ(FormatGeneral(1.0 / 3.0), "0,333333333333333");
+  EXPECT_EQ(FormatGeneral(12345678901234567890.0), "1,23456789012346E+19");
+  EXPECT_EQ(FormatPicture(3.5, "0.####"), "3,5");
+  EXPECT_EQ(FormatPicture(12.3456789, "0.####"), "12,3457");
+  EXPECT_EQ(FormatPicture(7, "0000"), "0007");
+  EXPECT_DOUBLE_EQ(LeadingNumber("50.5"), 50.5);
+
+  GraphState state;
+  testing::RecordingHost host;
+  ASSERT_TRUE(InitMatrix(state, host, 50, 14));
+  EXPECT_EQ(host.labels[4], "7");
+  EXPECT_EQ(host.labels[10], "350");
+  ASSERT_TRUE(InitMatrix(state, host, 10, 7));
+  EXPECT_EQ(host.labels[4], "3,5");
 }
 
 }  // namespace
