@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr int kBlock = 256;
 // Blocks are factored recursively down to strips of this width, which the
 // column procedures reduce one column at a time.
 constexpr int kStrip = 8;
+// The relative rounding error of one operation on doubles.
+constexpr double kRoundingUnit = std::numeric_limits<double>::epsilon();
 
 double* Column(RealMatrix& gauss, int col) {
   return gauss.Values.data() +
@@ -75,24 +78,43 @@ class BlockedReduction {
       const int stop = Factor(begin, end, outcome.Determinant);
       // Columns right of the block, up to and including the last one.
       Update(begin, stop, end, n_);
-      ClearFactors(begin, stop);
+      // The factors of earlier blocks follow their rows.
+      ApplyExchanges(begin, stop, 0, begin);
       if (stop < end) {
+        ClearFactors(0, stop);
         outcome.FailedColumn = stop + 1;
         return outcome;
       }
       begin = end;
       host.SetProgressValue(end);
       if (!host.Yield()) {
+        ClearFactors(0, end);
         outcome.Stopped = true;
         return outcome;
       }
     }
-    if (n_ > 0) outcome.Determinant.Multiply(At(n_ - 1, n_ - 1));
+    if (n_ > 0) outcome.Determinant.Multiply(LastPivot());
+    ClearFactors(0, std::max(0, n_ - 1));
     outcome.Completed = true;
     return outcome;
   }
 
  private:
+  // The last diagonal entry, taken as it is unless it lies within the
+  // rounding error of its own computation: G(n, n) less the products of the
+  // factors of row n with column n. A singular matrix then gives exactly 0,
+  // as plain elimination gives it on two equal rows, instead of rounding
+  // noise multiplied by every other pivot. A true pivot that small could not
+  // be told from the noise: its computed value would carry no correct digit.
+  double LastPivot() {
+    const int last = n_ - 1;
+    double magnitude = 1.0;  // the entry of the 0/1 matrix itself, at most 1
+    for (int k = 0; k < last; ++k) magnitude += std::fabs(At(last, k) * At(k, last));
+    const double bound = kRoundingUnit * n_ * magnitude;
+    const double pivot = At(last, last);
+    return std::fabs(pivot) <= bound ? 0.0 : pivot;
+  }
+
   double& At(int row, int col) {
     return a_[static_cast<std::size_t>(col) * static_cast<std::size_t>(n_) +
               static_cast<std::size_t>(row)];

@@ -170,6 +170,17 @@ RealMatrix RandomZeroOne(int n, double density, unsigned seed) {
   return gauss;
 }
 
+// Vertex `twin` given the neighbours of vertex `model`: two equal rows (and
+// columns), so the matrix is singular.
+RealMatrix WithTwins(RealMatrix gauss, int model, int twin) {
+  for (int k = 1; k <= gauss.Rows; ++k) {
+    gauss(twin, k) = gauss(model, k);
+    gauss(k, twin) = gauss(k, model);
+  }
+  gauss(model, twin) = gauss(twin, model) = gauss(twin, twin) = 0.0;
+  return gauss;
+}
+
 void ExpectSameReduction(const RealMatrix& start, const char* name) {
   const PlainOutcome plain = PlainElimination(start);
   RealMatrix blocked = start;
@@ -208,6 +219,33 @@ TEST(GaussTest, BlockedReductionMatchesThePlainElimination) {
   }
   // A sparse 0/1 matrix exchanges rows at many pivots.
   ExpectSameReduction(RandomZeroOne(280, 0.02, 7), "sparse");
+}
+
+TEST(GaussTest, TwoVerticesWithTheSameNeighboursGiveDeterminantZero) {
+  // With the last vertex a twin of another, the last column repeats an
+  // earlier one. Plain elimination turns it into exact zeros, which end as
+  // the last pivot; the blocked products round the two columns differently,
+  // and that noise must not come out as a determinant.
+  std::mt19937 random(3);
+  int completed = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const int n = std::vector<int>{50, 64, 100, 256, 300}[static_cast<std::size_t>(trial % 5)];
+    const double density = std::vector<double>{0.1, 0.3, 0.5}[static_cast<std::size_t>(trial % 3)];
+    const int model = std::uniform_int_distribution<int>(1, n - 1)(random);
+    const RealMatrix start =
+        WithTwins(RandomZeroOne(n, density, static_cast<unsigned>(100 + trial)), model, n);
+    const std::string name = "twins " + std::to_string(model) + " and " + std::to_string(n);
+    ExpectSameReduction(start, name.c_str());
+    RealMatrix blocked = start;
+    RecordingHost host;
+    const GaussOutcome outcome = ReduceGaussMatrix(blocked, host);
+    // A sparse matrix may also lose a pivot earlier, as plain elimination does.
+    if (outcome.Completed) {
+      EXPECT_EQ(DeterminantText(outcome.Determinant), "Determinant = 0") << name;
+      ++completed;
+    }
+  }
+  EXPECT_GE(completed, 20);
 }
 
 TEST(GaussTest, FailureLeavesThePartlyReducedMatrix) {
