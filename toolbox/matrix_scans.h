@@ -5,6 +5,7 @@
 
 #include "core/graph_state.h"
 #include "core/host.h"
+#include "view/view_geometry.h"  // the colours of the codes
 
 namespace kelvora {
 
@@ -19,13 +20,6 @@ struct RunResult {
   RunEnd end = RunEnd::Finished;
   std::string refusal;  // why, when refused
 };
-
-// The colours of the scans, as the view draws the same codes.
-inline constexpr Rgb kEdgeColour{100, 100, 200};
-inline constexpr Rgb kPathColour{100, 200, 100};
-inline constexpr Rgb kDiagonalColour{0, 0, 0};
-inline constexpr Rgb kConflictColour{200, 100, 100};
-inline constexpr Rgb kDeadOpenColour{200, 200, 100};
 
 // Places, row by row over the upper triangle, every edge that IsVacancy
 // allows, each test seeing the edges placed before it. Progress maximum N,

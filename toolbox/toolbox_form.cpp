@@ -12,12 +12,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/number_text.h"
 #include "toolbox/toolbox_commands.h"
 #include "view/grid_pattern.h"
+#include "view/view_geometry.h"
 #include "view/workbench.h"
 
 namespace kelvora {
@@ -50,8 +50,6 @@ constexpr ControlPlace kOptions[] = {
 };
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
-
-int Twips(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 // The digit filter of the size box: characters other than digits and
 // backspace are dropped. Keys that type no character (arrows, Delete) and
@@ -154,8 +152,8 @@ ToolboxForm::ToolboxForm(Workbench& workbench, QWidget* owner)
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-int ToolboxForm::TwipsToPixelsX(int twips) const { return Twips(twips, logicalDpiX()); }
-int ToolboxForm::TwipsToPixelsY(int twips) const { return Twips(twips, logicalDpiY()); }
+int ToolboxForm::TwipsToPixelsX(int twips) const { return TwipsToPixels(twips, logicalDpiX()); }
+int ToolboxForm::TwipsToPixelsY(int twips) const { return TwipsToPixels(twips, logicalDpiY()); }
 
 void ToolboxForm::Place(QWidget* control, int left, int top, int width, int height) {
   control->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),

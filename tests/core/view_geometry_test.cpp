@@ -223,6 +223,10 @@ TEST(TwipsTest, FifteenTwipsToAPixelAt96Dpi) {
   EXPECT_EQ(TwipsToPixels(5655, 96), 377);
   EXPECT_EQ(TwipsToPixels(300, 192), 40);
   EXPECT_EQ(TwipsToPixels(1440, 120), 120);
+  // At 150 % a text box 285 twips high is 28.5 pixels: halves go to even.
+  EXPECT_EQ(TwipsToPixels(285, 144), 28);
+  EXPECT_EQ(TwipsToPixels(345, 144), 34);
+  EXPECT_EQ(TwipsToPixels(315, 144), 32);
 }
 
 }  // namespace
