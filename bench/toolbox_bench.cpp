@@ -93,7 +93,10 @@ void BM_AutoCompleteEmpty(benchmark::State& state) {
     benchmark::DoNotOptimize(graph.Matrix.RowMajorCells().data());
   }
 }
-BENCHMARK(BM_AutoCompleteEmpty<Host>)->Name("BM_AutoCompleteEmpty3250")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoCompleteEmpty<Host>)
+    ->Name("BM_AutoCompleteEmpty3250")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_AutoCompleteEmpty<ThrottledHost>)
     ->Name("BM_AutoCompleteEmpty3250/ThrottledYield")
     ->Unit(benchmark::kMillisecond)
@@ -158,13 +161,17 @@ void BM_DeadOpenCellView(benchmark::State& state) {
     const DeadOpenCellMap map = DeadOpenCellMap::ForView(graph);
     dead = 0;
     for (int i = 1; i <= graph.VisibleRows; ++i) {
-      for (int j = 1; j <= graph.VisibleCols; ++j) dead += map.IsDead(graph.TopRow + i, graph.LeftCol + j);
+      for (int j = 1; j <= graph.VisibleCols; ++j)
+        dead += map.IsDead(graph.TopRow + i, graph.LeftCol + j);
     }
     benchmark::DoNotOptimize(dead);
   }
   state.counters["dead"] = dead;
 }
-BENCHMARK(BM_DeadOpenCellView)->ArgName("fill")->DenseRange(kEmpty, kRandom57)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeadOpenCellView)
+    ->ArgName("fill")
+    ->DenseRange(kEmpty, kRandom57)
+    ->Unit(benchmark::kMillisecond);
 
 // The same window with one vacancy test per cell, for comparison.
 void BM_DeadOpenCellViewCellByCell(benchmark::State& state) {
@@ -196,7 +203,9 @@ void BM_DrawMap(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawMap<Host>)->Name("BM_DrawMap3250")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawMap<ThrottledHost>)->Name("BM_DrawMap3250/ThrottledYield")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMap<ThrottledHost>)
+    ->Name("BM_DrawMap3250/ThrottledYield")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StrongCheckView(benchmark::State& state) {
   GraphState graph = ViewState(static_cast<int>(state.range(0)));
@@ -207,7 +216,11 @@ void BM_StrongCheckView(benchmark::State& state) {
   Host host;
   for (auto _ : state) benchmark::DoNotOptimize(StrongCheck(graph, host).end);
 }
-BENCHMARK(BM_StrongCheckView)->ArgName("fill")->Arg(kEmpty)->Arg(kRandom20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrongCheckView)
+    ->ArgName("fill")
+    ->Arg(kEmpty)
+    ->Arg(kRandom20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvora

@@ -43,7 +43,8 @@ void WriteInitialPropertyLabels(const GraphState& state, Host& host) {
   const double degree = state.DoubleDegree / 2.0;
   host.SetPropertyLabel(2, std::to_string(state.GraphSize));
   host.SetPropertyLabel(4, FormatGeneral(degree));
-  host.SetPropertyLabel(6, std::to_string(static_cast<long long>(state.GraphSize) * state.GraphSize));
+  host.SetPropertyLabel(6,
+                        std::to_string(static_cast<long long>(state.GraphSize) * state.GraphSize));
   host.SetPropertyLabel(8, "0");
   host.SetPropertyLabel(10, FormatGeneral(degree * n));
   host.SetPropertyLabel(12, "0%");

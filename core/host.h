@@ -46,7 +46,8 @@ class Host {
   }
 
   // One marker at a view position (1-based, relative to the scroll origin).
-  virtual void DrawMarker(int /*view_row*/, int /*view_col*/, MarkerShape /*shape*/, Rgb /*colour*/) {}
+  virtual void DrawMarker(int /*view_row*/, int /*view_col*/, MarkerShape /*shape*/,
+                          Rgb /*colour*/) {}
 
   // The matrix picture as a plain pixel canvas: cleared to its background,
   // then single pixels (x, y from the top-left corner).

@@ -81,11 +81,13 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
   name.push_back('\0');
   const int descriptor = mkstemp(name.data());
   if (descriptor < 0) {
-    return Status::Error("The file " + Quoted(path) + " cannot be written: " + SystemReason() + ".");
+    return Status::Error("The file " + Quoted(path) + " cannot be written: " + SystemReason() +
+                         ".");
   }
   temporary = name.data();
   std::FILE* file = fdopen(descriptor, "wb");
-  bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool written =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const std::string reason = written ? std::string() : SystemReason();
   if (file != nullptr) {
     written = std::fflush(file) == 0 && written;
@@ -104,7 +106,8 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes) {
   fs::rename(temporary, target, error);
   if (error) {
     fs::remove(temporary, error);
-    return Status::Error("The file " + Quoted(path) + " cannot be replaced: " + error.message() + ".");
+    return Status::Error("The file " + Quoted(path) + " cannot be replaced: " + error.message() +
+                         ".");
   }
   return Status::Ok();
 }
@@ -142,7 +145,8 @@ Status LoadMatrixFile(GraphState& state, Host& host, const std::string& path) {
 
 Status ExportMatrixText(const GraphState& state, const std::string& path) {
   const int n = state.Matrix.size();
-  std::string text = std::to_string(state.GraphSize) + "," + std::to_string(state.DoubleDegree) + "\r\n";
+  std::string text =
+      std::to_string(state.GraphSize) + "," + std::to_string(state.DoubleDegree) + "\r\n";
   char digits[8];
   for (int r = 1; r <= n; ++r) {
     const std::uint8_t* row = state.Matrix.Row(r);
@@ -197,14 +201,16 @@ class FieldReader {
         ++position_;
         after_comma_ = true;
       } else {
-        if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n') {
+        if (text_[position_] == '\r' && position_ + 1 < text_.size() &&
+            text_[position_ + 1] == '\n') {
           ++position_;
         }
         ++position_;
         pending_line_break_ = true;
       }
     }
-    while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+      field.remove_prefix(1);
     while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
     return true;
   }

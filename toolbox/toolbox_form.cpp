@@ -347,7 +347,8 @@ bool ToolboxForm::eventFilter(QObject* watched, QEvent* event) {
     // A key the focused control ignores travels on to its parents; only its
     // first delivery goes to the shortcut table.
     QWidget* first = focusWidget() != nullptr ? focusWidget() : this;
-    if (watched == first) workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
+    if (watched == first)
+      workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
     if (watched == tbx_ && !PassesDigitFilter(*key)) return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -187,7 +187,8 @@ TEST_F(MatrixFilesTest, RefusedFilesLeaveTheMatrixAlone) {
     const char* text;
     const char* words;
   } texts[] = {
-      {"column above N", "3,2\r\n2,\r\n4,\r\n\r\n", "line 3, field 1: the column 4 lies outside 1..3"},
+      {"column above N", "3,2\r\n2,\r\n4,\r\n\r\n",
+       "line 3, field 1: the column 4 lies outside 1..3"},
       {"negative column", "3,2\r\n2,-1,\r\n\r\n\r\n", "line 2, field 2: the column -1"},
       {"ends early", "3,2\r\n2,\r\n1,\r\n", "ends before vertex 3 is complete"},
       {"not a number", "3,2\r\n2,x,\r\n\r\n\r\n", "line 2, field 2: \"x\" is not a whole number"},

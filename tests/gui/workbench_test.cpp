@@ -34,13 +34,14 @@ struct Answers {
 // is running and yields (the working status yields once before it starts).
 void DuringTheRun(MainForm& form, std::function<void()> action, bool& ran_while_busy) {
   auto* poll = new QTimer(&form);
-  QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, action = std::move(action), &ran_while_busy] {
-    if (!form.State().Busy()) return;
-    poll->stop();
-    poll->deleteLater();
-    ran_while_busy = true;
-    action();
-  });
+  QObject::connect(poll, &QTimer::timeout, &form,
+                   [&form, poll, action = std::move(action), &ran_while_busy] {
+                     if (!form.State().Busy()) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     ran_while_busy = true;
+                     action();
+                   });
   poll->start(0);
 }
 
@@ -97,7 +98,8 @@ class WorkbenchTest : public QObject {
     workbench.Toolbox().SetSizeText(QStringLiteral("2"));
     workbench.Main().ToolsMenu(3)->trigger();
     QCOMPARE(answers.messages.size(), 1);
-    QVERIFY2(answers.messages[0].contains(QStringLiteral("column 1")), qPrintable(answers.messages[0]));
+    QVERIFY2(answers.messages[0].contains(QStringLiteral("column 1")),
+             qPrintable(answers.messages[0]));
     // Verification ends with its summary box.
     answers.messages.clear();
     workbench.Main().ToolsMenu(1)->trigger();

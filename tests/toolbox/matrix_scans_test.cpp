@@ -191,7 +191,8 @@ TEST(EdgeFitsOnceAddedTest, AnswersAsTheTrialEdgeWouldWithoutTouchingTheMatrix) 
   std::uniform_int_distribution<std::size_t> spoilt(0, std::size(kSpoilt) - 1);
   for (unsigned seed = 0; seed < 400; ++seed) {
     CellMatrix m = RandomExactMatrix(9, 6, 100 + seed);
-    for (int spoil = 0; spoil < 2; ++spoil) m.Set(vertex(random), vertex(random), kSpoilt[spoilt(random)]);
+    for (int spoil = 0; spoil < 2; ++spoil)
+      m.Set(vertex(random), vertex(random), kSpoilt[spoilt(random)]);
     matrices.emplace_back(std::move(m), 6);
   }
   int tested = 0;

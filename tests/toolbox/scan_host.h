@@ -88,7 +88,8 @@ inline CellMatrix RandomExactMatrix(int n, int edges, unsigned seed) {
 // odd conflict codes whose byte product with another code is 2), symmetric
 // or not, with some open cells left.
 inline CellMatrix RandomAnyMatrix(int n, unsigned seed, bool symmetric) {
-  static constexpr std::uint8_t kCodes[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6, 86, 129, 130, 154, 255};
+  static constexpr std::uint8_t kCodes[] = {0, 0, 0, 0,  1,   1,   2,   2,  3,
+                                            4, 5, 6, 86, 129, 130, 154, 255};
   CellMatrix matrix(n);
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kCodes) - 1);

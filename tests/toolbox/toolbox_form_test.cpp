@@ -206,7 +206,8 @@ class ToolboxFormTest : public QObject {
     const struct {
       Qt::Key key;
       int n, d;
-    } steps[] = {{Qt::Key_3, 3, 3}, {Qt::Key_2, 32, 11}, {Qt::Key_5, 325, 36}, {Qt::Key_0, 3250, 114}};
+    } steps[] = {
+        {Qt::Key_3, 3, 3}, {Qt::Key_2, 32, 11}, {Qt::Key_5, 325, 36}, {Qt::Key_0, 3250, 114}};
     for (const auto& step : steps) {
       (void)State().Matrix.ToggleEdge(1, 2);
       QTest::keyClick(form_->Tbx(), step.key);
@@ -492,7 +493,8 @@ class ToolboxFormTest : public QObject {
     bench_->host.answers = {"1", "x"};
     form_->Cmd_Click(13);
     QCOMPARE(State().Matrix, expected);
-    QCOMPARE(Messages(), (std::vector<std::string>{"\"x\" is not a whole number; the matrix is unchanged."}));
+    QCOMPARE(Messages(),
+             (std::vector<std::string>{"\"x\" is not a whole number; the matrix is unchanged."}));
     QCOMPARE(bench_->redraws, 1);
     QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
   }
@@ -504,7 +506,8 @@ class ToolboxFormTest : public QObject {
       State().SelCols = 20;
       AtYield(4, [this, second] { QTest::mouseClick(form_->Cmd(second), Qt::LeftButton); });
       form_->Cmd_Click(3);
-      QCOMPARE(Messages(), (std::vector<std::string>{"Please wait: AutoComplete is still running."}));
+      QCOMPARE(Messages(),
+               (std::vector<std::string>{"Please wait: AutoComplete is still running."}));
       QVERIFY(bench_->host.pixels.empty());
       QVERIFY(bench_->host.markers.empty());
       QCOMPARE(State().Matrix, CleanAutoComplete(120));
@@ -520,8 +523,9 @@ class ToolboxFormTest : public QObject {
     form_->Tbx()->end(false);
     AtYield(4, [this] { QTest::keyClick(form_->Tbx(), Qt::Key_7); });
     form_->Cmd_Click(3);
-    QCOMPARE(Messages(),
-             (std::vector<std::string>{"The matrix cannot be replaced while AutoComplete is running."}));
+    QCOMPARE(
+        Messages(),
+        (std::vector<std::string>{"The matrix cannot be replaced while AutoComplete is running."}));
     QCOMPARE(form_->Tbx()->text(), Q("120"));
     QCOMPARE(State().GraphSize, static_cast<std::int16_t>(120));
     QCOMPARE(State().Matrix, CleanAutoComplete(120));
@@ -530,8 +534,9 @@ class ToolboxFormTest : public QObject {
     Reset();
     AtYield(4, [this] { QTest::mouseClick(form_->Cmd(2), Qt::LeftButton); });
     form_->Cmd_Click(3);
-    QCOMPARE(Messages(),
-             (std::vector<std::string>{"The matrix cannot be cleared while AutoComplete is running."}));
+    QCOMPARE(
+        Messages(),
+        (std::vector<std::string>{"The matrix cannot be cleared while AutoComplete is running."}));
     QCOMPARE(State().Matrix, CleanAutoComplete(120));
   }
 
