@@ -384,7 +384,9 @@ void MainForm::ExportBitmap(const QString& path) {
 }
 
 void MainForm::EditMenuClick(int /*index*/) {
-  // Nothing is copied or pasted: the working state only flashes.
+  // Nothing is copied or pasted: the working state only flashes, unless a
+  // procedure runs, whose status it is.
+  if (state_.Busy()) return;
   SetStatusWorking();
   SetStatusReady();
 }

@@ -27,7 +27,12 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   }
 }
 
-WorkbenchWindows::~WorkbenchWindows() = default;
+WorkbenchWindows::~WorkbenchWindows() {
+  // The tool windows go first, while the main window, whose state and host
+  // they use, is still whole.
+  delete toolbox_;
+  delete properties_;
+}
 
 void WorkbenchWindows::Load() {
   main_->SetFirstCellSize(toolbox_->CellSizeValue());

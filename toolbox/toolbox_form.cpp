@@ -202,7 +202,9 @@ QRadioButton* ToolboxForm::Opt(int index) const {
 }
 
 void ToolboxForm::Cmd_Click(int index) {
-  workbench_.SetStatusWorking();
+  // While a procedure runs, the status bar is that procedure's: it alone
+  // sets it ready at its end, so a command given meanwhile leaves it alone.
+  if (!workbench_.State().Busy()) workbench_.SetStatusWorking();
   GraphState& state = workbench_.State();
   Host& host = workbench_.ProcedureHost();
   switch (index) {

@@ -471,6 +471,16 @@ class MainFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() != nullptr);
     form.SetStatusReady();
     QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // While a procedure runs, its working state stays on.
+    form.SetStatusWorking();
+    {
+      LongProcedureGuard run(form.State(), "AutoComplete");
+      for (int index : {1, 2}) form.EditMenu(index)->trigger();
+      QCOMPARE(Panel(form, kStatusPanel), QStringLiteral("Status: Working... Please wait...  "));
+      QVERIFY(QApplication::overrideCursor() != nullptr);
+    }
+    form.SetStatusReady();
   }
 
   void AboutIsModalAndEscapeClosesIt() {

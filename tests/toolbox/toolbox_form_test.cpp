@@ -511,10 +511,25 @@ class ToolboxFormTest : public QObject {
       QVERIFY(bench_->host.pixels.empty());
       QVERIFY(bench_->host.markers.empty());
       QCOMPARE(State().Matrix, CleanAutoComplete(120));
-      // The refused click leaves the status working; the run ends it.
-      QCOMPARE(bench_->status, (std::vector<std::string>{"working", "working", "ready"}));
+      // The refused click leaves the status to the run, which ends it.
+      QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
       QVERIFY(!State().Busy());
     }
+  }
+
+  void CommandsDuringAnotherWindowsProcedureLeaveTheStatusAlone() {
+    // A procedure of the Tools menu sets no working state; a Toolbox click
+    // during its yields must not leave one behind that nothing would end.
+    Open("30");
+    Reset();
+    {
+      LongProcedureGuard gauss(State(), "Gauss reduction");
+      QVERIFY(gauss.acquired());
+      for (int index : {1, 3, 6, 8}) form_->Cmd_Click(index);
+    }
+    QCOMPARE(bench_->status, std::vector<std::string>{});
+    QCOMPARE(Messages(), (std::vector<std::string>{"Please wait: Gauss reduction is still running.",
+                                                   "Please wait: Gauss reduction is still running."}));
   }
 
   void ASizeChangeOrClearDuringAYieldIsRefused() {
@@ -553,8 +568,8 @@ class ToolboxFormTest : public QObject {
     QCOMPARE(bench_->redraws, 4);  // three during the run, one at its end
     QCOMPARE(State().Matrix, CleanAutoComplete(120));
     QVERIFY(bench_->host.messages.empty());
-    // Force Redraw did not claim ready in the middle of the run.
-    QCOMPARE(bench_->status, (std::vector<std::string>{"working", "working", "ready"}));
+    // Force Redraw touched the status neither way in the middle of the run.
+    QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
   }
 
   void ClosingDuringARunEndsItCleanly() {
