@@ -75,8 +75,11 @@ TEST(CliTest, SelectAcceptsSignedExtentsAndHelpListsEveryOperation) {
   EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
   outcome = RunCli({"--help"});
   EXPECT_EQ(outcome.exit_status, 0);
-  for (const cli::Operation& operation : cli::AllOperations()) {
-    EXPECT_NE(outcome.out.find(operation.name), std::string::npos) << operation.name;
+  for (const char* name : {"--help", "--size", "--load", "--save", "--import", "--export",
+                           "--toggle", "--swap", "--clear", "--rebuild", "--select", "--status",
+                           "--autocomplete", "--vacancies", "--verify", "--props", "--gauss",
+                           "--arrange"}) {
+    EXPECT_NE(outcome.out.find(std::string("\n  ") + name + " "), std::string::npos) << name;
   }
 }
 

@@ -1,7 +1,9 @@
 #include "core/matrix_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -206,6 +208,16 @@ TEST_F(MatrixFilesTest, RefusedFilesLeaveTheMatrixAlone) {
     SCOPED_TRACE(c.name);
     ExpectRefused(ImportMatrixText(state, host, path), c.words);
   }
+
+  // Bytes after the last cell are not read.
+  std::string longer = mdf(3, 2, 9) + "tail";
+  longer[4 + 1] = '\x01';  // cell (2, 1)
+  WriteBytes(folder.File("longer.mdf"), longer);
+  ASSERT_TRUE(LoadMatrixFile(state, host, folder.File("longer.mdf")));
+  EXPECT_EQ(state.GraphSize, 3);
+  EXPECT_EQ(state.DoubleDegree, 2);
+  EXPECT_EQ(state.Matrix(2, 1), 1);
+  EXPECT_EQ(state.Matrix(1, 2), 0);
 }
 
 TEST_F(MatrixFilesTest, FailedWritesLeaveNoFileBehind) {
@@ -215,18 +227,39 @@ TEST_F(MatrixFilesTest, FailedWritesLeaveNoFileBehind) {
   EXPECT_FALSE(ExportMatrixText(state, folder.File("no-such-folder/m.txt")));
   EXPECT_FALSE(SaveMatrixFile(state, folder.path().string()));
 
-  // An existing file survives a failed replacement untouched.
-  const std::string path = folder.File("keep.mdf");
-  WriteBytes(path, "old");
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
-  if (access(folder.path().c_str(), W_OK) != 0) {  // root may write anyway
-    EXPECT_FALSE(SaveMatrixFile(state, path));
-    EXPECT_EQ(ReadBytes(path), "old");
-  }
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    EXPECT_EQ(entry.path().filename().string().front() == '.', false) << entry.path();
+    ADD_FAILURE() << "left behind: " << entry.path();
+  }
+}
+
+TEST_F(MatrixFilesTest, AWriteThatRunsOutOfRoomKeepsTheOldFileAndLeavesNothing) {
+  MakeFiveCycle();
+  const std::string mdf = folder.File("keep.mdf");
+  const std::string txt = folder.File("keep.txt");
+  WriteBytes(mdf, "old");
+  WriteBytes(txt, "old text");
+  // A limit on the file size fails the writes part-way, as a full disk
+  // does, and binds root as well.
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit saved = limit;
+  limit.rlim_cur = 12;
+  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const Status saved_mdf = SaveMatrixFile(state, mdf);
+  const Status exported = ExportMatrixText(state, txt);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
+
+  ASSERT_FALSE(saved_mdf);
+  EXPECT_NE(saved_mdf.message().find("could not be written completely"), std::string::npos)
+      << saved_mdf.message();
+  EXPECT_FALSE(exported);
+  EXPECT_EQ(ReadBytes(mdf), "old");
+  EXPECT_EQ(ReadBytes(txt), "old text");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "keep.mdf" || name == "keep.txt") << "left behind: " << name;
   }
 }
 

@@ -100,10 +100,14 @@ class WorkbenchTest : public QObject {
     QCOMPARE(answers.messages.size(), 1);
     QVERIFY2(answers.messages[0].contains(QStringLiteral("column 1")),
              qPrintable(answers.messages[0]));
-    // Verification ends with its summary box.
+    // Verification of the two empty vertices (D = 2): every cell blank, the
+    // two diagonal cells settled, no edge of the 1 x 2 edge cells wanted;
+    // the box shows the five lines as lines.
     answers.messages.clear();
     workbench.Main().ToolsMenu(1)->trigger();
-    QVERIFY(!answers.messages.isEmpty());
+    QCOMPARE(answers.messages,
+             QStringList{QStringLiteral(
+                 "Matrix summary:\n > 4 blanks\n > 0 edges of 2\n > 2 cells of 4\n > 0 errors")});
   }
 
   void ASecondProcedureDuringARunIsRefused() {

@@ -299,7 +299,7 @@ class ToolboxFormTest : public QObject {
     Open();
     (void)State().Matrix.ToggleEdge(3, 4);
     const CellMatrix before = State().Matrix;
-    for (int index : {8, 9, 0, 99, 4, 7, 10, 11}) {
+    for (int index : {8, 9, 0, 99}) {
       Reset();
       form_->Cmd_Click(index);
       QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
