@@ -27,7 +27,10 @@ QString MessageBoxCaption(const std::string& caption) {
   return QString::fromStdString(caption.empty() ? std::string(kProgramTitle) : caption);
 }
 
-GuiHost::GuiHost(GraphState& state) : state_(state) {}
+GuiHost::GuiHost(GraphState& state) : state_(state) {
+  steady_.start();
+  clock_ = [this] { return steady_.elapsed(); };
+}
 
 void GuiHost::SetPropertyLabelSink(PropertyLabelSink sink) {
   property_label_sink_ = std::move(sink);
@@ -37,9 +40,9 @@ void GuiHost::SetPropertyLabelSink(PropertyLabelSink sink) {
 
 bool GuiHost::Yield() {
   if (closing_) return false;
-  if (since_events_.isValid() && since_events_.elapsed() < kYieldIntervalMs) return true;
+  if (last_events_ && clock_() - *last_events_ < kYieldIntervalMs) return true;
   QCoreApplication::processEvents();
-  since_events_.start();
+  last_events_ = clock_();
   return !closing_;
 }
 

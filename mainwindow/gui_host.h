@@ -34,6 +34,8 @@ class GuiHost : public Host {
   using InputAnswerer =
       std::function<std::optional<std::string>(const QString& prompt, const QString& title)>;
   using PropertyLabelSink = std::function<void(int index, const std::string& text)>;
+  // Milliseconds on a steady clock.
+  using Clock = std::function<qint64()>;
 
   explicit GuiHost(GraphState& state);
 
@@ -45,6 +47,8 @@ class GuiHost : public Host {
   }
   void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
   void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
+  // The clock that spaces the yields (tests step one by hand).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
   // The properties panel; the labels written so far are replayed to it.
   void SetPropertyLabelSink(PropertyLabelSink sink);
   const std::map<int, std::string>& PropertyLabels() const { return property_labels_; }
@@ -77,7 +81,9 @@ class GuiHost : public Host {
   InputAnswerer input_answerer_;
   PropertyLabelSink property_label_sink_;
   std::map<int, std::string> property_labels_;
-  QElapsedTimer since_events_;
+  QElapsedTimer steady_;
+  Clock clock_;
+  std::optional<qint64> last_events_;  // when events were last handled
   bool closing_ = false;
 };
 

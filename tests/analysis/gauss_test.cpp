@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/analysis/graph_states.h"
@@ -136,6 +137,8 @@ struct PlainOutcome {
   RealMatrix reduced;
 };
 
+// The elimination written out plainly, column by column, sharing no code
+// with the workbench's.
 PlainOutcome PlainElimination(RealMatrix gauss) {
   PlainOutcome outcome;
   const int n = gauss.Rows;
@@ -143,7 +146,7 @@ PlainOutcome PlainElimination(RealMatrix gauss) {
     if (std::fabs(gauss(j, j)) < 0.001) {
       for (int f = j + 1; f <= n; ++f) {
         if (std::fabs(gauss(f, j)) > 0.001) {
-          SwapGaussRows(gauss, j, f);
+          for (int c = 1; c <= n; ++c) std::swap(gauss(j, c), gauss(f, c));
           break;
         }
       }
@@ -152,7 +155,11 @@ PlainOutcome PlainElimination(RealMatrix gauss) {
       outcome.failed_column = j;
       break;
     }
-    EliminateBelow(gauss, j);
+    for (int i = j + 1; i <= n; ++i) {
+      const double factor = gauss(i, j) / gauss(j, j);
+      for (int c = j + 1; c <= n; ++c) gauss(i, c) -= factor * gauss(j, c);
+      gauss(i, j) = 0.0;
+    }
     outcome.log_abs_determinant += std::log(std::fabs(gauss(j, j)));
   }
   if (outcome.failed_column == 0) outcome.log_abs_determinant += std::log(std::fabs(gauss(n, n)));

@@ -98,14 +98,22 @@ class PropertiesFormTest : public QObject {
     QTest::mouseClick(form_->AutoUpdateBox(), Qt::LeftButton);
     QVERIFY(form_->AutoUpdateBox()->isChecked());
     QVERIFY(form_->AutoUpdateTimer().isActive());
+    QCOMPARE(form_->AutoUpdateTimer().interval(), 500);
+    QVERIFY(!form_->AutoUpdateTimer().isSingleShot());
     QVERIFY(workbench_->state.Matrix.ToggleEdge(1, 2) == EditResult::Done);
-    QTRY_COMPARE_WITH_TIMEOUT(form_->Label(8)->text(), QStringLiteral("2"), 2000);
+    QCOMPARE(form_->Label(8)->text(), QStringLiteral("0"));
+    // Each tick refreshes the figures (fired here rather than waited for).
+    auto tick = [this] {
+      QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&form_->AutoUpdateTimer()), "timeout"));
+    };
+    tick();
+    QCOMPARE(form_->Label(8)->text(), QStringLiteral("2"));
 
     QTest::mouseClick(form_->AutoUpdateBox(), Qt::LeftButton);
     QVERIFY(!form_->AutoUpdateBox()->isChecked());
     QVERIFY(!form_->AutoUpdateTimer().isActive());
     QVERIFY(workbench_->state.Matrix.ToggleEdge(3, 4) == EditResult::Done);
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
     QCOMPARE(form_->Label(8)->text(), QStringLiteral("2"));
   }
 

@@ -99,6 +99,7 @@ TEST_F(MouseSelectionTest, PressesByButtonAndPlace) {
 TEST_F(MouseSelectionTest, HandEditsOnlyOpenAndEdgeCells) {
   ASSERT_EQ(state.Matrix.ToggleEdge(8, 20), EditResult::Done);
   ASSERT_EQ(state.Matrix.ToggleEdge(20, 21), EditResult::Done);  // (8, 21): a path
+  ASSERT_EQ(state.Matrix.ToggleEdge(21, 14), EditResult::Done);
   state.Matrix.Set(9, 22, 5);
   const struct {
     int row, col;
@@ -109,6 +110,7 @@ TEST_F(MouseSelectionTest, HandEditsOnlyOpenAndEdgeCells) {
       {12, 12, false},  // diagonal (view column 2)
       {7, 13, true},    // open: an edge
       {7, 13, true},    // an edge: removed again
+      {8, 14, true},    // open, though the edge closes the 4-cycle 8-20-21-14
       {8, 20, true},    // an edge placed before
   };
   for (const auto& item : cases) {
@@ -119,6 +121,8 @@ TEST_F(MouseSelectionTest, HandEditsOnlyOpenAndEdgeCells) {
   }
   EXPECT_EQ(state.Matrix(8, 20), 0);
   EXPECT_EQ(state.Matrix(7, 13), 0);
+  EXPECT_EQ(state.Matrix(8, 14), 1);
+  EXPECT_EQ(state.Matrix(8, 21), 2);  // now through 14 alone
   // Beyond the visible cells nothing changes.
   PointAt(205, 5);
   const CellMatrix before = state.Matrix;

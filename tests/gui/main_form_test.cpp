@@ -399,17 +399,19 @@ class MainFormTest : public QObject {
 
   void YieldHandlesEventsAtMostEveryFewMilliseconds() {
     MainForm form;
+    qint64 now = 1000;
+    form.Gui().SetClock([&now] { return now; });
     int handled = 0;
-    QTimer::singleShot(0, &form, [&handled] { ++handled; });
+    auto post = [&form, &handled] { QTimer::singleShot(0, &form, [&handled] { ++handled; }); };
+    post();
     QVERIFY(form.ProcedureHost().Yield());
-    QElapsedTimer since;
-    since.start();
     QCOMPARE(handled, 1);
-    QTimer::singleShot(0, &form, [&handled] { ++handled; });
+    post();
     QVERIFY(form.ProcedureHost().Yield());  // right after the last one: skipped
-    // (unless a loaded machine kept this thread waiting that long)
-    if (since.elapsed() < 3) QCOMPARE(handled, 1);
-    QTest::qSleep(10);
+    now += 3;
+    QVERIFY(form.ProcedureHost().Yield());
+    QCOMPARE(handled, 1);
+    now += 1;
     QVERIFY(form.ProcedureHost().Yield());
     QCOMPARE(handled, 2);
   }

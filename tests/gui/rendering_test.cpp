@@ -282,7 +282,7 @@ class RenderingTest : public QObject {
     const int cut = ruler.TextWidth("12*");
     const int one = ruler.TextWidth("1*");
     const int star = ruler.TextWidth("*");
-    if (!(star < one && one < cut && cut <= full)) QSKIP("the ruler font has unusual digit widths");
+    if (!(star < one && one < cut && cut < full)) QSKIP("the ruler font has unusual digit widths");
     QCOMPARE(FitRulerLabel(ruler, "123", full + 1), std::string("123"));
     QCOMPARE(FitRulerLabel(ruler, "123", full), std::string("12*"));
     QCOMPARE(FitRulerLabel(ruler, "123", cut), std::string("1*"));
@@ -293,21 +293,21 @@ class RenderingTest : public QObject {
             padded.find_first_not_of(' ') == padded.size() - 1);
     QVERIFY(ruler.TextWidth(padded) < 29 && ruler.TextWidth(" " + padded) >= 29);
 
-    // Drawn: column 123 in a cell just too narrow for it shows "12*".
-    View narrow(300, 34, full, full, full);
+    // Drawn: column 123 in a cell whose label room (c - 1 pixels) is wider
+    // than "12*" but not than "123" shows "12*".
+    const int c = cut + 2;
+    View narrow(300, 34, c, c, c);
     narrow.state.LeftCol = 122;
-    narrow.pbx2.resize(full, 16);
+    narrow.pbx2.resize(c, 16);
     narrow.Redraw();
     PictureBox expected;
-    expected.resize(full, 16);
+    expected.resize(c, 16);
     PrepareSurfaces({nullptr, &expected, nullptr, nullptr}, kRulerBack, kRulerText);
     expected.Clear();
-    expected.SetTextPosition(1 - full, 1);
-    expected.Print(FitRulerLabel(expected, "122", full - 1));
-    expected.Line(-1, -1, -1, 16, kSeparatorColour);
+    expected.Line(-1, -1, -1, 16, kSeparatorColour);  // the end of column 122
     expected.SetTextPosition(1, 1);
-    expected.Print(full - 1 >= cut + 1 ? "12*" : (full - 1 > one ? "1*" : "*"));
-    expected.Line(full - 1, -1, full - 1, 16, kSeparatorColour);
+    expected.Print("12*");
+    expected.Line(c - 1, -1, c - 1, 16, kSeparatorColour);
     QVERIFY(narrow.pbx2.PersistentImage() == expected.PersistentImage());
     QVERIFY(HasInk(narrow.pbx2.PersistentImage()));
   }
