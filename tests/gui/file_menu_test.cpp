@@ -217,6 +217,23 @@ class FileMenuTest : public QObject {
     form.LayoutControls();
     QVERIFY(state.VisibleRows < columns);
 
+    // Scrolled away from (1, 1), the image starts at the view's origin and
+    // holds what the view shows, continued downwards.
+    QVERIFY(state.Matrix.ToggleEdge(15, 30) == EditResult::Done);
+    form.Vsb().setValue(10);
+    form.Hsb().setValue(20);
+    QCOMPARE(int(state.TopRow), 10);
+    QCOMPARE(int(state.LeftCol), 20);
+    const QImage shown = form.Pbx().PersistentImage().copy(
+        0, 0, c * state.VisibleCols + 1, c * (state.VisibleRows - 1));
+    answers.paths << folder.filePath(QStringLiteral("scrolled.bmp"));
+    form.FileMenu(7)->trigger();
+    const QImage scrolled(folder.filePath(QStringLiteral("scrolled-1.bmp")));
+    QCOMPARE(scrolled.copy(0, 0, shown.width(), shown.height()).convertToFormat(shown.format()),
+             shown);
+    // Edge 15-30 is cell (5, 10) of the view: a blue circle around its centre.
+    QCOMPARE(scrolled.pixel(c * 9 + c / 2, c * 4 + c / 2) & 0xffffff, 0x6464c8u);
+
     // A name without the extension loses its last four characters.
     answers.paths << folder.filePath(QStringLiteral("picture"));
     form.FileMenu(7)->trigger();
