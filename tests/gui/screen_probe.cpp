@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
   clock.start();
   int found = 0;
   QImage image;
-  while (clock.elapsed() < 12000) {
+  while (clock.elapsed() < 30000) {  // polls until the view is drawn
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
       image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);

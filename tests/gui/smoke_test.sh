@@ -16,11 +16,12 @@ export QT_QPA_PLATFORM=xcb
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
-# The window appears within a few seconds even on a loaded machine.
+# The window appears within a few seconds; a loaded machine running
+# sanitized builds side by side gets half a minute.
 tries=0
 until xwininfo -name Kelvora >/dev/null 2>&1; do
   tries=$((tries + 1))
-  if [ "$tries" -gt 150 ] || ! kill -0 "$pid" 2>/dev/null; then
+  if [ "$tries" -gt 300 ] || ! kill -0 "$pid" 2>/dev/null; then
     echo "no window named Kelvora appeared" >&2
     exit 1
   fi
