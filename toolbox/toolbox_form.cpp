@@ -71,8 +71,11 @@ ToolboxForm::ToolboxForm(Workbench& workbench, QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       workbench_(workbench) {
   setWindowTitle(Text("Toolbox"));
-  // The captions were sized for a small 8-point dialog font.
-  QFont small = font();
+  // The captions were sized for a small 8-point dialog font of Arial's
+  // widths (Liberation Sans stands in where Arial is missing); wider
+  // desktop fonts would cut them off.
+  QFont small(Text("Arial"));
+  small.setStyleHint(QFont::SansSerif);
   small.setPointSizeF(8);
   setFont(small);
 

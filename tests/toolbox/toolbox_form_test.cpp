@@ -1,5 +1,6 @@
 #include "toolbox/toolbox_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,10 +12,12 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "tests/toolbox/fake_workbench.h"
 
@@ -88,6 +91,37 @@ class ToolboxFormTest : public QObject {
   void cleanup() {
     form_.reset();
     bench_.reset();
+  }
+
+  void EveryCaptionFitsItsControl() {
+    FakeWorkbench bench;
+    ToolboxForm form(bench);
+    std::vector<QAbstractButton*> controls;
+    for (int index = 1; index <= 13; ++index) {
+      if (form.Cmd(index) != nullptr) controls.push_back(form.Cmd(index));
+    }
+    for (int index = 1; index <= 3; ++index) controls.push_back(form.Opt(index));
+    for (int index = 1; index <= 2; ++index) controls.push_back(form.Chk(index));
+    for (QAbstractButton* control : controls) {
+      QVERIFY(control != nullptr);
+      QString shown = control->text();
+      shown.replace(Q("&&"), Q("&"));
+      const int text = control->fontMetrics().horizontalAdvance(shown);
+      // Buttons centre their text; check boxes and option buttons put it
+      // after their indicator.
+      const bool option = qobject_cast<QRadioButton*>(control) != nullptr;
+      const bool check = qobject_cast<QCheckBox*>(control) != nullptr;
+      QStyle* style = control->style();
+      const int indicator =
+          option  ? style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, control) +
+                        style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, control)
+          : check ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, control) +
+                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, control)
+                  : 4;
+      const int needed = text + indicator;
+      QVERIFY2(needed <= control->width(),
+               qPrintable(shown + Q(" needs %1 of %2 pixels").arg(needed).arg(control->width())));
+    }
   }
 
   void HasEveryControlWithItsCaptionAndPlace() {
