@@ -1,5 +1,6 @@
 #include "mainwindow/about_form.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -14,6 +15,11 @@ AboutForm::AboutForm(QWidget* owner)
   auto x = [this](double twips) { return TwipsToPixels(twips, logicalDpiX()); };
   auto y = [this](double twips) { return TwipsToPixels(twips, logicalDpiY()); };
   setFixedSize(x(2775), y(1455));
+  // The window was laid out for a small dialog font of Arial's widths.
+  QFont small(QStringLiteral("Arial"));
+  small.setStyleHint(QFont::SansSerif);
+  small.setPointSizeF(8);
+  setFont(small);
 
   auto* motto =
       new QLabel(QStringLiteral("\"Every two strangers share exactly one friend.\""), this);

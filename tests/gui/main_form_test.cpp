@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
@@ -488,18 +489,33 @@ class MainFormTest : public QObject {
   void AboutIsModalAndEscapeClosesIt() {
     MainForm form;
     Start(form);
+    // Looked at while the box is open, checked once it is closed (a failed
+    // check inside would leave the modal box waiting).
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
+    QString title;
+    bool stayed_open_on_a = false;
+    QStringList labels_outside;
+    int label_count = 0;
+    QTimer::singleShot(0, [&] {
       auto* about = qobject_cast<AboutForm*>(QApplication::activeModalWidget());
-      QVERIFY(about != nullptr);
-      QCOMPARE(about->windowTitle(), QStringLiteral("About \"Kelvora\""));
-      QTest::keyClick(about, Qt::Key_A);
-      QVERIFY(about->isVisible());
+      if (about == nullptr) return;
       seen = true;
+      title = about->windowTitle();
+      for (const QLabel* label : about->findChildren<QLabel*>()) {
+        ++label_count;
+        if (!about->rect().contains(label->geometry())) labels_outside << label->text();
+      }
+      QTest::keyClick(about, Qt::Key_A);
+      stayed_open_on_a = about->isVisible();
       QTest::keyClick(about, Qt::Key_Escape);
     });
     form.AboutCommand()->trigger();
     QVERIFY(seen);
+    QCOMPARE(title, QStringLiteral("About \"Kelvora\""));
+    QVERIFY(stayed_open_on_a);
+    // Every line of text lies wholly inside the window.
+    QCOMPARE(label_count, 4);
+    QCOMPARE(labels_outside, QStringList());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 
