@@ -8,5 +8,6 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 for flavour in release sanitize; do
   scripts/build.sh "$flavour"
-  ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs"
+  # A test that hangs (a modal box nobody answers) fails after five minutes.
+  ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs" --timeout 300
 done
