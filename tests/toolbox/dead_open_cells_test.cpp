@@ -7,7 +7,6 @@
 namespace kelvora {
 namespace {
 
-using testing::RandomAnyMatrix;
 using testing::RandomExactMatrix;
 
 TEST(DeadOpenCellTest, MarksOpenCellsThatAreNoVacancy) {
@@ -42,29 +41,7 @@ TEST(DeadOpenCellTest, MarksOpenCellsThatAreNoVacancy) {
 }
 
 TEST(DeadOpenCellMapTest, AgreesWithTheCellTestOnEveryKindOfMatrix) {
-  struct Case {
-    const char* name;
-    CellMatrix matrix;
-    int d;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"empty", CellMatrix(70), 16});
-  cases.push_back({"sparse exact", RandomExactMatrix(130, 100, 21), 22});
-  cases.push_back({"dense exact", RandomExactMatrix(130, 500, 22), 22});
-  cases.push_back({"saturating", RandomExactMatrix(130, 300, 23), 8});
-  cases.push_back({"any codes", RandomAnyMatrix(100, 24, true), 6});
-  cases.push_back({"unsymmetric", RandomAnyMatrix(100, 25, false), 4});
-  {
-    CellMatrix m(70);  // odd codes whose byte product with another is 2
-    m.Set(1, 40, 3);
-    m.Set(2, 40, 86);
-    m.Set(3, 41, 129);
-    m.Set(4, 41, 2);
-    m.Set(5, 5, 2);
-    m.Set(6, 5, 1);
-    cases.push_back({"odd products", m, 10});
-  }
-  for (const Case& c : cases) {
+  for (const testing::MatrixCase& c : testing::MatrixKinds(20)) {
     const int n = c.matrix.size();
     int dead = 0;
     const DeadOpenCellMap whole(c.matrix, c.d, 1, n, 1, n);

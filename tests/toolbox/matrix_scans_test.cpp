@@ -132,33 +132,7 @@ TEST(VacanciesTest, FindsNoneInACompleteMooreGraph) {
 }
 
 TEST(VacanciesTest, AgreesWithOneFullTestPerPairOnEveryKindOfMatrix) {
-  struct Case {
-    const char* name;
-    CellMatrix matrix;
-    int d;
-  };
-  std::vector<Case> cases;
-  cases.push_back({"sparse exact", RandomExactMatrix(120, 60, 1), 22});
-  cases.push_back({"dense exact", RandomExactMatrix(120, 500, 2), 22});
-  cases.push_back({"saturating", RandomExactMatrix(120, 300, 3), 8});
-  cases.push_back({"any codes", RandomAnyMatrix(90, 4, true), 6});
-  cases.push_back({"unsymmetric", RandomAnyMatrix(90, 5, false), 4});
-  {
-    // Odd conflict codes whose byte product with a sparse row is 2.
-    CellMatrix m(70);
-    m.Set(1, 40, 3);
-    m.Set(2, 40, 86);
-    m.Set(3, 41, 129);
-    m.Set(4, 41, 2);
-    m.Set(5, 42, 2);
-    m.Set(6, 42, 1);
-    m.Set(7, 45, 6);  // 6 * 43 = 258
-    m.Set(8, 45, 43);
-    m.Set(9, 46, 130);  // 130 * 193 = 25090 = 98 * 256 + 2
-    m.Set(10, 46, 193);
-    cases.push_back({"odd products", m, 10});
-  }
-  for (Case& c : cases) {
+  for (const testing::MatrixCase& c : testing::MatrixKinds(0)) {
     const std::int32_t expected = LiteralVacancies(c.matrix, c.d);
     GraphState state = WithMatrix(c.matrix, c.d);
     ScanHost host;

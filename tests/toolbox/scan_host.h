@@ -104,4 +104,40 @@ inline CellMatrix RandomAnyMatrix(int n, unsigned seed, bool symmetric) {
   return matrix;
 }
 
+// A matrix with its degree value D, named for failure messages.
+struct MatrixCase {
+  const char* name;
+  CellMatrix matrix;
+  int d;
+};
+
+// Every kind of matrix the fast scans must agree on with the cell-by-cell
+// rules: empty, exact counts sparse and dense, rows at their degree, any
+// codes symmetric or not, and odd codes whose byte product with another
+// code is 2. `seed` varies the random ones.
+inline std::vector<MatrixCase> MatrixKinds(unsigned seed) {
+  std::vector<MatrixCase> cases;
+  cases.push_back({"empty", CellMatrix(70), 16});
+  cases.push_back({"sparse exact", RandomExactMatrix(120, 60, seed + 1), 22});
+  cases.push_back({"dense exact", RandomExactMatrix(120, 500, seed + 2), 22});
+  cases.push_back({"saturating", RandomExactMatrix(120, 300, seed + 3), 8});
+  cases.push_back({"any codes", RandomAnyMatrix(90, seed + 4, true), 6});
+  cases.push_back({"unsymmetric", RandomAnyMatrix(90, seed + 5, false), 4});
+  CellMatrix odd(70);
+  odd.Set(1, 40, 3);
+  odd.Set(2, 40, 86);
+  odd.Set(3, 41, 129);
+  odd.Set(4, 41, 2);
+  odd.Set(5, 5, 2);
+  odd.Set(6, 5, 1);
+  odd.Set(5, 42, 2);
+  odd.Set(6, 42, 1);
+  odd.Set(7, 45, 6);  // 6 * 43 = 258
+  odd.Set(8, 45, 43);
+  odd.Set(9, 46, 130);  // 130 * 193 = 25090 = 98 * 256 + 2
+  odd.Set(10, 46, 193);
+  cases.push_back({"odd products", odd, 10});
+  return cases;
+}
+
 }  // namespace kelvora::testing
