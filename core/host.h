@@ -39,6 +39,13 @@ class Host {
     return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
   }
 
+  // Tells the user about something a finished procedure could not do (the
+  // edits a fill had to leave out). The workbench shows a message box, the
+  // command-line tool writes one line on standard error.
+  virtual void ShowNotice(const std::string& text) {
+    ShowMessage(text, "", MessageIcon::None, MessageButtons::Ok);
+  }
+
   // Asks for a line of text; nothing when the user cancels.
   virtual std::optional<std::string> InputBox(const std::string& /*prompt*/,
                                               const std::string& /*title*/) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/refused_edits.h"
+
 namespace kelvora {
 
 namespace {
@@ -21,7 +23,9 @@ RunResult Refused(const LongProcedureGuard& guard) {
 
 }  // namespace
 
-RunResult AutoComplete(GraphState& state, Host& host) {
+namespace {
+
+RunResult AutoCompleteScan(GraphState& state, Host& host, RefusedEdits& refused) {
   LongProcedureGuard guard(state, "AutoComplete");
   if (!guard.acquired()) return Refused(guard);
   CellMatrix& matrix = state.Matrix;
@@ -30,7 +34,7 @@ RunResult AutoComplete(GraphState& state, Host& host) {
   for (int i = 1; i <= n; ++i) {
     for (int j = i + 1; j <= n; ++j) {
       // A refused edit leaves the matrix as it was; the scan goes on.
-      if (matrix.IsVacancy(i, j, state.DoubleDegree)) (void)matrix.ToggleEdge(i, j);
+      if (matrix.IsVacancy(i, j, state.DoubleDegree)) refused.Record(matrix.ToggleEdge(i, j), i, j);
     }
     host.SetProgressValue(i);
     if (!GoOn(host, state, n)) {
@@ -40,6 +44,15 @@ RunResult AutoComplete(GraphState& state, Host& host) {
   }
   host.SetProgressValue(0);
   return {};
+}
+
+}  // namespace
+
+RunResult AutoComplete(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  const RunResult result = AutoCompleteScan(state, host, refused);
+  if (result.end == RunEnd::Finished) refused.Report(host, "AutoComplete");
+  return result;
 }
 
 namespace {

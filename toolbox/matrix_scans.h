@@ -23,7 +23,8 @@ struct RunResult {
 
 // Places, row by row over the upper triangle, every edge that IsVacancy
 // allows, each test seeing the edges placed before it. Progress maximum N,
-// value i and a yield after row i, value 0 at the end.
+// value i and a yield after row i, value 0 at the end. A placement that the
+// cell codes refuse is left out; a finished run then reports how many were.
 RunResult AutoComplete(GraphState& state, Host& host);
 
 // The number of pairs i < j for which IsVacancy holds. Yields after every

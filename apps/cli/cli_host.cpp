@@ -21,6 +21,15 @@ MessageAnswer CliHost::ShowMessage(const std::string& text, const std::string& /
   return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
+void CliHost::ShowNotice(const std::string& text) {
+  FinishProgress();
+  std::string line = text;
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  err_ << "kelvora-cli: " << line << '\n';
+}
+
 void CliHost::SetProgressMaximum(int maximum) {
   maximum_ = maximum;
   last_percent_ = -1;

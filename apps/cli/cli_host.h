@@ -9,13 +9,14 @@ namespace kelvora::cli {
 
 // The host of a command-line run: message texts go to the output, one line
 // per line of text; yes/no questions are answered yes so that a run never
-// waits for a person.
+// waits for a person. Notices go to standard error, one line each.
 class CliHost : public Host {
  public:
   CliHost(std::ostream& out, std::ostream& err, bool progress_on_terminal);
 
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                             MessageButtons buttons) override;
+  void ShowNotice(const std::string& text) override;
   void SetProgressMaximum(int maximum) override;
   void SetProgressValue(int value) override;
 

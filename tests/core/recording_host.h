@@ -25,6 +25,7 @@ class RecordingHost : public Host {
     messages.push_back({text, caption, icon, buttons});
     return buttons == MessageButtons::YesNo ? answer : MessageAnswer::Ok;
   }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
   bool Yield() override {
     ++yields;
     return !closing;
@@ -35,6 +36,7 @@ class RecordingHost : public Host {
   void UpdateViewExtent() override { ++view_extent_updates; }
 
   std::vector<Message> messages;
+  std::vector<std::string> notices;
   MessageAnswer answer = MessageAnswer::Yes;
   int yields = 0;
   bool closing = false;

@@ -59,8 +59,9 @@ class WorkbenchTest : public QObject {
     workbench.Main().LayoutControls();
   }
 
-  // A matrix big enough that AutoComplete yields many times.
-  static constexpr int kRoom = 1200;
+  // A matrix big enough that AutoComplete yields many times; its D (70) is
+  // even, so that the run places every edge it tries.
+  static constexpr int kRoom = 1226;
   static void MakeRoom(WorkbenchWindows& workbench) {
     workbench.Toolbox().SetSizeText(QString::number(kRoom));
     QCOMPARE(int(workbench.Main().State().GraphSize), kRoom);
@@ -108,6 +109,21 @@ class WorkbenchTest : public QObject {
     QCOMPARE(answers.messages,
              QStringList{QStringLiteral(
                  "Matrix summary:\n > 4 blanks\n > 0 edges of 2\n > 2 cells of 4\n > 0 errors")});
+  }
+
+  void AFillReportsItsRefusedPlacementsInOneBox() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    // D = 23 is odd: no vertex is ever saturated, and vertex 1 reaches the
+    // byte limit of its diagonal after 127 edges.
+    workbench.Toolbox().SetSizeText(QStringLiteral("132"));
+    Answers answers(workbench.Main());
+    workbench.Toolbox().Cmd_Click(3);
+    QCOMPARE(answers.messages,
+             QStringList{QStringLiteral("AutoComplete could not place 4 edges: a cell code would "
+                                        "have left 0..255. The first was at row 1, column 129.")});
+    QVERIFY(!workbench.Main().State().Busy());
+    QCOMPARE(int(workbench.Main().State().Matrix(1, 1)), 254);
   }
 
   void ASecondProcedureDuringARunIsRefused() {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/toolbox/scan_host.h"
@@ -109,6 +111,68 @@ TEST(AutoCompleteTest, StopsAfterTheRowWhenTheProgramCloses) {
   CellMatrix rebuilt = state.Matrix;
   ASSERT_EQ(rebuilt.RebuildPathCounts(), EditResult::Done);
   EXPECT_EQ(rebuilt, state.Matrix);
+}
+
+// With an odd D no vertex is ever saturated, and from N = 129 on vertex 1
+// of an empty matrix takes every vertex up to 128 as a neighbour: its
+// diagonal is then 254, and each further edge of it would make it 256.
+TEST(AutoCompleteTest, ReportsThePlacementsThatTheCellCodesRefuse) {
+  struct Case {
+    int n;
+    int d;
+    std::int64_t refused;
+  };
+  for (const Case& c : {Case{132, 23, 4}, Case{210, 29, 82}}) {
+    GraphState state = MakeState(c.n, c.d);
+    ScanHost host;
+    ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Finished);
+    std::vector<int> star;
+    for (int v = 2; v <= 128; ++v) star.push_back(v);
+    EXPECT_EQ(Neighbours(state.Matrix, 1), star) << c.n;
+    EXPECT_EQ(state.Matrix(1, 1), 254) << c.n;
+    for (int v = 129; v <= c.n; ++v) EXPECT_EQ(state.Matrix(1, v), 2) << v;
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.notices.size(), 1u) << c.n;
+    EXPECT_EQ(host.notices[0], "AutoComplete could not place " + std::to_string(c.refused) +
+                                   " edges: a cell code would have left 0..255. The first was "
+                                   "at row 1, column 129.");
+    CellMatrix rebuilt = state.Matrix;
+    ASSERT_EQ(rebuilt.RebuildPathCounts(), EditResult::Done);
+    EXPECT_EQ(rebuilt, state.Matrix) << "every refused edit left the counts as they were";
+  }
+}
+
+TEST(AutoCompleteTest, ReportsARefusalOnAHandMadeMatrixOnlyWhenItFinishes) {
+  // Vertex 3 carries a diagonal of 254 while D is 10: each of its vacancies
+  // passes the test, and every placement would raise the diagonal to 256.
+  CellMatrix odd(6);
+  odd.Set(3, 3, 254);
+  {
+    GraphState state = WithMatrix(odd, 10);
+    ScanHost host;
+    ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Finished);
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_NE(host.notices[0].find("The first was at row 1, column 3."), std::string::npos);
+    for (int v = 1; v <= 6; ++v) {
+      if (v != 3) {
+        EXPECT_EQ(state.Matrix(3, v), 0) << v;
+      }
+    }
+    EXPECT_EQ(state.Matrix(3, 3), 254);
+  }
+  {
+    GraphState state = WithMatrix(odd, 10);
+    ScanHost host;
+    host.closing = true;
+    ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Stopped);
+    EXPECT_TRUE(host.notices.empty()) << "a run that stops for the closing program says nothing";
+  }
+  {
+    GraphState state = MakeState(50, 14);
+    ScanHost host;
+    ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Finished);
+    EXPECT_TRUE(host.notices.empty());
+  }
 }
 
 TEST(VacanciesTest, CountsEveryPairOfAnEmptyMatrix) {

@@ -35,6 +35,17 @@ TEST(ToolboxCliTest, ShowsProgressOnATerminalOnly) {
   EXPECT_EQ(out.str(), "0\n") << "the count stands alone on its line";
 }
 
+TEST(ToolboxCliTest, ReportsRefusedPlacementsOnOneLineAndGoesOn) {
+  // D = 23 is odd: vertex 1 is never saturated and meets the byte limit.
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(cli::Run({"--size", "132", "--autocomplete", "--props"}, out, err), 0);
+  EXPECT_EQ(err.str(),
+            "kelvora-cli: AutoComplete could not place 4 edges: a cell code would have left "
+            "0..255. The first was at row 1, column 129.\n");
+  EXPECT_EQ(out.str().rfind("Graph size: 132\n", 0), 0u) << "the run goes on";
+}
+
 TEST(ToolboxCliTest, NeedsAMatrix) {
   std::ostringstream out;
   std::ostringstream err;
