@@ -7,6 +7,7 @@
 
 #include "core/cell_matrix.h"
 #include "core/host.h"
+#include "core/sequence_queue.h"
 #include "core/status.h"
 
 namespace kelvora {
@@ -68,7 +69,13 @@ struct GraphState {
 
   // Scratch of the analysis and fill procedures.
   RealMatrix GaussMatrix;
+
+  // The Sequence Generator: the chosen pattern (0..3 the Smart Patterns,
+  // 10..12 the sweeps), the queue of its list and the stamp (its cell count
+  // is StampCount: the size of Stamp).
   std::int16_t SequencePattern = 0;
+  SequenceQueue Queue;
+  std::vector<StampCell> Stamp;
 
   // The long procedure now running (its name), empty when idle. While one
   // runs, nothing may reallocate the matrix or start a second one.

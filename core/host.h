@@ -66,6 +66,9 @@ class Host {
 
   // The matrix changed size: recompute the scroll ranges and visible cells.
   virtual void UpdateViewExtent() {}
+
+  // A full redraw of the matrix view, for the procedures that end with one.
+  virtual void RedrawMatrix() {}
 };
 
 }  // namespace kelvora

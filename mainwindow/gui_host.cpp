@@ -106,4 +106,8 @@ void GuiHost::UpdateViewExtent() {
   if (view_extent_updater_) view_extent_updater_();
 }
 
+void GuiHost::RedrawMatrix() {
+  if (redrawer_) redrawer_();
+}
+
 }  // namespace kelvora

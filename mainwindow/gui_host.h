@@ -45,6 +45,8 @@ class GuiHost : public Host {
   void SetViewExtentUpdater(std::function<void()> updater) {
     view_extent_updater_ = std::move(updater);
   }
+  // What a full redraw asked for by a procedure runs.
+  void SetRedrawer(std::function<void()> redrawer) { redrawer_ = std::move(redrawer); }
   void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
   void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
   // The clock that spaces the yields (tests step one by hand).
@@ -70,6 +72,7 @@ class GuiHost : public Host {
   void SetPixel(int x, int y, Rgb colour) override;
   void SetPropertyLabel(int index, const std::string& text) override;
   void UpdateViewExtent() override;
+  void RedrawMatrix() override;
 
  private:
   GraphState& state_;
@@ -77,6 +80,7 @@ class GuiHost : public Host {
   MatrixSurfaces surfaces_;
   QPointer<QProgressBar> progress_bar_;
   std::function<void()> view_extent_updater_;
+  std::function<void()> redrawer_;
   MessageAnswerer message_answerer_;
   InputAnswerer input_answerer_;
   PropertyLabelSink property_label_sink_;

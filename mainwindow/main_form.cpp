@@ -50,6 +50,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
   host_.SetSurfaces(surfaces_);
   host_.SetProgressBar(pgb_);
   host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
+  host_.SetRedrawer([this] { RedrawMatrix(); });
   resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
   // Key preview: this window sees every key pressed in it before the
   // focused control does.
@@ -62,6 +63,7 @@ MainForm::~MainForm() {
   host_.SetSurfaces({});
   host_.SetProgressBar(nullptr);
   host_.SetViewExtentUpdater(nullptr);
+  host_.SetRedrawer(nullptr);
 }
 
 int MainForm::TwipsX(double twips) const { return TwipsToPixels(twips, logicalDpiX()); }
