@@ -11,6 +11,7 @@ std::vector<Operation> AllOperations() {
   for (Operation& operation : ToolboxOperations()) all.push_back(std::move(operation));
   for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));
   for (Operation& operation : AnalysisOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : SequenceOperations()) all.push_back(std::move(operation));
   return all;
 }
 

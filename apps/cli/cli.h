@@ -31,6 +31,7 @@ std::vector<Operation> CoreOperations();
 std::vector<Operation> ToolboxOperations();
 std::vector<Operation> ViewOperations();
 std::vector<Operation> AnalysisOperations();
+std::vector<Operation> SequenceOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();
