@@ -305,4 +305,11 @@ CellMatrix CellMatrix::FromColumnMajor(int size, const std::uint8_t* bytes) {
   return matrix;
 }
 
+CellMatrix CellMatrix::FromRowMajor(int size, const std::uint8_t* bytes) {
+  CellMatrix matrix(size);
+  std::memcpy(matrix.cells_.data(), bytes, matrix.cells_.size());
+  matrix.RecheckSymmetry();
+  return matrix;
+}
+
 }  // namespace kelvora

@@ -63,6 +63,8 @@ class CellMatrix {
   // The cells column by column, as the matrix data file stores them.
   std::vector<std::uint8_t> ToColumnMajor() const;
   static CellMatrix FromColumnMajor(int size, const std::uint8_t* bytes);
+  // The cells row by row, as RowMajorCells gives them.
+  static CellMatrix FromRowMajor(int size, const std::uint8_t* bytes);
 
   // The whole block row by row (for comparisons in tests and tools).
   const std::vector<std::uint8_t>& RowMajorCells() const { return cells_; }

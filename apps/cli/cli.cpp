@@ -12,6 +12,7 @@ std::vector<Operation> AllOperations() {
   for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));
   for (Operation& operation : AnalysisOperations()) all.push_back(std::move(operation));
   for (Operation& operation : SequenceOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : HistoryOperations()) all.push_back(std::move(operation));
   return all;
 }
 
@@ -101,7 +102,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
   GraphState state;
   CliHost host(out, err, progress_on_terminal);
-  Context context{state, host, out};
+  UndoHistory history;
+  Context context{state, host, out, history};
   for (const Step& step : steps) {
     if (step.operation->name == "--help") {
       out << Usage(operations);
@@ -112,8 +114,10 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
           << ": there is no matrix yet; start with --size, --load or --import\n";
       return 1;
     }
+    const ViewPlace before = ViewPlace::Of(state);
     const Status status = step.operation->run(context, step.argument);
     host.FinishProgress();
+    if (!step.operation->keeps_history) history.Record(state, step.operation->name, before);
     if (!status) {
       err << "kelvora-cli: " << step.operation->name << ": " << status.message() << "\n";
       return 1;

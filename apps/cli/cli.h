@@ -8,6 +8,7 @@
 #include "apps/cli/cli_host.h"
 #include "core/graph_state.h"
 #include "core/status.h"
+#include "core/undo_history.h"
 
 namespace kelvora::cli {
 
@@ -16,6 +17,8 @@ struct Context {
   GraphState& state;
   CliHost& host;
   std::ostream& out;
+  // Every operation that changes N, D or a cell is one step of it.
+  UndoHistory& history;
 };
 
 struct Operation {
@@ -24,6 +27,7 @@ struct Operation {
   std::string help;                   // one line
   bool needs_matrix = true;           // refused before --size, --load or --import
   std::function<Status(Context&, const std::string& argument)> run;
+  bool keeps_history = false;         // true for --undo and --redo, which are no step
 };
 
 // The operations of each group of procedures.
@@ -32,6 +36,7 @@ std::vector<Operation> ToolboxOperations();
 std::vector<Operation> ViewOperations();
 std::vector<Operation> AnalysisOperations();
 std::vector<Operation> SequenceOperations();
+std::vector<Operation> HistoryOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();
