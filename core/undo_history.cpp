@@ -140,6 +140,11 @@ void UndoHistory::Reset(const GraphState& state) {
 bool UndoHistory::Record(const GraphState& state, const std::string& name,
                          const ViewPlace& before) {
   if (state.Busy()) return false;
+  if (shadow_size_ == 0) {
+    // The first matrix is where the history starts, not a step.
+    Reset(state);
+    return false;
+  }
   const std::vector<std::uint8_t>& cells = state.Matrix.RowMajorCells();
   Step step;
   step.Name = name;

@@ -156,6 +156,21 @@ void MainForm::BuildMenus() {
     edit_menu_[static_cast<std::size_t>(index)] = action;
     connect(action, &QAction::triggered, this, [this, index] { EditMenuClick(index); });
   }
+  // Undo and Redo come first, as in every editor; their keys work from
+  // every window of the workbench.
+  undo_ = new QAction(QStringLiteral("Undo"), this);
+  undo_->setShortcut(QKeySequence::Undo);
+  redo_ = new QAction(QStringLiteral("Redo"), this);
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                       QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  for (QAction* action : {undo_, redo_}) {
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    edit->insertAction(edit_menu_[1], action);
+  }
+  edit->insertSeparator(edit_menu_[1]);
+  connect(undo_, &QAction::triggered, this, &MainForm::UndoClick);
+  connect(redo_, &QAction::triggered, this, &MainForm::RedoClick);
+  UpdateUndoCommands();
 
   // The analysis tools attach their procedures to these items.
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -236,6 +251,44 @@ void MainForm::Load() {
   state_.CursorCol = 1;
   state_.SelRows = 1;
   state_.SelCols = 1;
+  // The start-up matrix is where the history begins.
+  history_.Reset(state_);
+  UpdateUndoCommands();
+}
+
+void MainForm::RecordStep(const std::string& name, const ViewPlace& before) {
+  if (history_.Record(state_, name, before)) UpdateUndoCommands();
+}
+
+void MainForm::UpdateUndoCommands() {
+  const std::string undo = history_.UndoName();
+  const std::string redo = history_.RedoName();
+  undo_->setText(undo.empty() ? QStringLiteral("Undo") : QString::fromStdString("Undo " + undo));
+  redo_->setText(redo.empty() ? QStringLiteral("Redo") : QString::fromStdString("Redo " + redo));
+  undo_->setEnabled(history_.CanUndo());
+  redo_->setEnabled(history_.CanRedo());
+}
+
+void MainForm::UndoClick() { ShowRestored(history_.Undo(state_, host_)); }
+void MainForm::RedoClick() { ShowRestored(history_.Redo(state_, host_)); }
+
+void MainForm::ShowRestored(const Status& status) {
+  if (!status) {
+    Report(status);
+    return;
+  }
+  // The scroll bars carry the view origin; setting them must not redraw
+  // once per bar.
+  const int top = state_.TopRow;
+  const int left = state_.LeftCol;
+  state_.SuppressScrollRedraw = true;
+  UpdateViewExtent();
+  hsb_->setValue(left);
+  vsb_->setValue(top);
+  state_.SuppressScrollRedraw = false;
+  RedrawMatrix();
+  UpdateStatusBar(state_, *stb_);
+  UpdateUndoCommands();
 }
 
 void MainForm::RedrawMatrix() { kelvora::RedrawMatrix(state_, surfaces_); }
@@ -324,7 +377,10 @@ void MainForm::FileMenuClick(int index) {
     case 1:
       path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"),
                             QStringLiteral("Mdf"), mdf_filter);
-      if (!path.isEmpty()) Report(LoadMatrixFile(state_, host_, path.toStdString()));
+      if (!path.isEmpty()) {
+        UndoStep step(*this, "Load matrix");
+        Report(LoadMatrixFile(state_, host_, path.toStdString()));
+      }
       break;
     case 2:
       path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Save matrix"),
@@ -334,7 +390,10 @@ void MainForm::FileMenuClick(int index) {
     case 4:
       path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import matrix"),
                             QStringLiteral("Sol"), text_filter);
-      if (!path.isEmpty()) Report(ImportMatrixText(state_, host_, path.toStdString()));
+      if (!path.isEmpty()) {
+        UndoStep step(*this, "Import matrix");
+        Report(ImportMatrixText(state_, host_, path.toStdString()));
+      }
       break;
     case 5:
       path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export matrix"),
@@ -450,6 +509,8 @@ void MainForm::PbxMouseRelease(Qt::MouseButton button) {
 void MainForm::PbxDoubleClick(double x, double y) {
   UpdateMouseCell(x, y);
   // The release that ends the double-click redraws.
+  UndoStep step(*this, "edit (" + std::to_string(state_.MouseRow) + "," +
+                           std::to_string(state_.MouseCol) + ")");
   EditCellByHand(state_);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/graph_state.h"
+#include "core/undo_history.h"
 #include "mainwindow/gui_host.h"
 #include "view/matrix_status_bar.h"
 #include "view/picture_box.h"
@@ -45,6 +46,7 @@ class MainForm : public QMainWindow, public Workbench {
   void SetStatusWorking() override;
   void SetStatusReady() override;
   void HandleShortcutKey(int key, int modifiers) override;
+  void RecordStep(const std::string& name, const ViewPlace& before) override;
 
   // Start-up, before the window is first shown: the first cell size, the
   // tool windows shown in order, the 50-vertex matrix, the cursor at (1, 1).
@@ -107,6 +109,14 @@ class MainForm : public QMainWindow, public Workbench {
   QAction* ToolsMenu(int index) const;
   QAction* ViewMenu(int index) const;
   QAction* AboutCommand() const { return about_; }
+  // Edit > Undo and Redo, above Copy.
+  QAction* UndoCommand() const { return undo_; }
+  QAction* RedoCommand() const { return redo_; }
+  UndoHistory& History() { return history_; }
+  // Takes back the newest step (Redo: does again the newest undone one),
+  // then shows the restored matrix where the user was.
+  void UndoClick();
+  void RedoClick();
   // The menu bar's entries 1 to 5: File, Edit, Tools, View, About.
   QAction* MainMenu(int index) const;
 
@@ -131,6 +141,8 @@ class MainForm : public QMainWindow, public Workbench {
   void EditMenuClick(int index);
   void ViewMenuClick(int index);
   void ShowAbout();
+  void ShowRestored(const Status& status);
+  void UpdateUndoCommands();
   void ScrollChanged();
   void FinishClosing();
   int TwipsX(double twips) const;
@@ -155,6 +167,9 @@ class MainForm : public QMainWindow, public Workbench {
   std::array<QAction*, 4> tools_menu_{};
   std::array<QAction*, 7> view_menu_{};
   QAction* about_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  UndoHistory history_;
   std::array<QPointer<QWidget>, 4> tool_windows_{};
   FileDialogAnswerer file_dialog_answerer_;
   std::function<void()> matrix_starter_;

@@ -19,6 +19,7 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   });
   for (int index = kToolsVerifyMatrix; index <= kToolsGaussReduction; ++index) {
     QObject::connect(main.ToolsMenu(index), &QAction::triggered, &main, [&main, index] {
+      UndoStep step(main, ToolsMenuCaption(index));
       if (RunToolsCommand(main.State(), main.ProcedureHost(), index) ==
           ToolsFollowUp::RedrawMatrix) {
         main.RedrawMatrix();

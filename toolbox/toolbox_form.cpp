@@ -210,6 +210,11 @@ void ToolboxForm::Cmd_Click(int index) {
   if (!workbench_.State().Busy()) workbench_.SetStatusWorking();
   GraphState& state = workbench_.State();
   Host& host = workbench_.ProcedureHost();
+  // Whatever the command changed, once it has returned, is one step.
+  const auto button = cmd_.find(index);
+  UndoStep step(workbench_, button != cmd_.end()
+                                ? button->second->text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString()
+                                : std::string());
   switch (index) {
     case 1:  // Force Redraw: the ending redraws
       EndWithRedraw();
@@ -278,6 +283,7 @@ void ToolboxForm::SizeChanged(const QString& text) {
   const std::optional<SizeChoice> choice = ChooseSize(LeadingNumber(text.toStdString()));
   if (!choice) return;  // out of range or no number: nothing changes
   GraphState& state = workbench_.State();
+  UndoStep step(workbench_, "size " + std::to_string(choice->GraphSize));
   const Status status =
       InitMatrix(state, workbench_.ProcedureHost(), choice->GraphSize, choice->DoubleDegree);
   if (!status) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "core/graph_state.h"
 #include "core/host.h"
+#include "core/undo_history.h"
 
 namespace kelvora {
 
@@ -22,6 +26,27 @@ class Workbench {
   // The key table shared by every window; `key` and `modifiers` are the
   // toolkit's key code and modifier flags.
   virtual void HandleShortcutKey(int key, int modifiers) = 0;
+
+  // A command that may have changed N, D or a cell has returned: one step
+  // of the undo history, named `name`, that goes back to `before`.
+  virtual void RecordStep(const std::string& /*name*/, const ViewPlace& /*before*/) {}
+};
+
+// One command as one step of the undo history: remembers where the user
+// was and records the step when the command's scope ends. A command given
+// while another one yields is part of the step of the one that yields.
+class UndoStep {
+ public:
+  UndoStep(Workbench& workbench, std::string name)
+      : workbench_(workbench), name_(std::move(name)), before_(ViewPlace::Of(workbench.State())) {}
+  ~UndoStep() { workbench_.RecordStep(name_, before_); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+
+ private:
+  Workbench& workbench_;
+  std::string name_;
+  ViewPlace before_;
 };
 
 }  // namespace kelvora

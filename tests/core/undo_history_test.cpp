@@ -87,6 +87,10 @@ TEST(UndoHistoryTest, CommandsThatChangeNothingMakeNoStep) {
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_NE(outcome.err.find("--undo"), std::string::npos) << outcome.err;
 
+  // The first matrix is where the history starts.
+  outcome = RunCli({"--size", "10", "--undo"});
+  EXPECT_EQ(outcome.exit_status, 1);
+
   // A refused command and a selection change record nothing either.
   GraphState state;
   testing::RecordingHost host;
