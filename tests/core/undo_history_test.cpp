@@ -37,6 +37,7 @@ TEST(UndoHistoryTest, EveryKindOfCommandIsUndoneAndRedoneExactly) {
   TemporaryFolder folder;
   const std::string loaded = folder.File("loaded.mdf");
   const std::string imported = folder.File("imported.txt");
+  const std::string stamp = folder.File("stamp.txt");
   ASSERT_EQ(RunCli({"--size", "26", "--autocomplete", "--save", loaded}).exit_status, 0);
   ASSERT_EQ(RunCli({"--size", "5", "--toggle", "1,2", "--toggle", "2,3", "--export", imported})
                 .exit_status,
@@ -56,6 +57,15 @@ TEST(UndoHistoryTest, EveryKindOfCommandIsUndoneAndRedoneExactly) {
       {"load", {"--size", "50", "--autocomplete"}, {"--load", loaded}},
       {"import", {"--size", "10", "--toggle", "1,2"}, {"--import", imported}},
       {"arrange", {"--size", "50", "--autocomplete", "--swap", "1,9"}, {"--arrange"}},
+      {"sequence send", {"--size", "50"}, {"--sequence", "0"}},
+      {"stamp put",
+       {"--size", "50", "--toggle", "1,2", "--select", "1,1,3,3", "--stamp-save", stamp,
+        "--stamp-load", stamp, "--select", "10,20,1,1"},
+       {"--stamp-put"}},
+      {"stamp fill",
+       {"--size", "50", "--toggle", "1,2", "--select", "1,1,3,3", "--stamp-save", stamp,
+        "--stamp-load", stamp},
+       {"--stamp-fill", "5,6,1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

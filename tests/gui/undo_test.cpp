@@ -172,7 +172,8 @@ class UndoTest : public QObject {
     Start(workbench);
     MainForm& main = workbench.Main();
     DoubleClick(main, 2, 5);
-    workbench.Toolbox().SetSizeText(QStringLiteral("1200"));
+    // D = 70: every placement of the run fits its cell codes.
+    workbench.Toolbox().SetSizeText(QStringLiteral("1226"));
     const Picture before = Picture::Of(main.State());
     Answers answers(main);
     bool ran_while_busy = false;
@@ -193,7 +194,7 @@ class UndoTest : public QObject {
     QCOMPARE(main.UndoCommand()->text(), QStringLiteral("Undo AutoComplete"));
     main.UndoCommand()->trigger();
     QVERIFY(Picture::Of(main.State()) == before);
-    QCOMPARE(main.UndoCommand()->text(), QStringLiteral("Undo size 1200"));
+    QCOMPARE(main.UndoCommand()->text(), QStringLiteral("Undo size 1226"));
   }
 
   void TheKeysOfEveryEditorWork() {
