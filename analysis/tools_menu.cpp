@@ -3,6 +3,7 @@
 #include "analysis/arrange.h"
 #include "analysis/gauss.h"
 #include "analysis/verify.h"
+#include "core/selection.h"
 
 namespace kelvora {
 
@@ -19,18 +20,13 @@ const char* ToolsMenuCaption(int index) {
   }
 }
 
-namespace {
-
-void ShowRefusal(Host& host, const Status& status) {
-  if (!status) host.ShowMessage(status.message(), "", MessageIcon::None, MessageButtons::Ok);
-}
-
-}  // namespace
-
 ToolsFollowUp RunToolsCommand(GraphState& state, Host& host, int index) {
   switch (index) {
     case kToolsVerifyMatrix:
-      if (state.SelRows <= 1 || state.SelCols <= 1) {
+      // A hidden selection (after a new size or a load), or one left wholly
+      // outside a smaller matrix, is no section.
+      if (!state.SelectionVisible || state.SelRows <= 1 || state.SelCols <= 1 ||
+          !SelectionInsideMatrix(state)) {
         VerifyMatrix(state, host);
       } else {
         SectionSummary(state, host);
@@ -38,11 +34,11 @@ ToolsFollowUp RunToolsCommand(GraphState& state, Host& host, int index) {
       return ToolsFollowUp::None;
     case kToolsArrangeMatrix: {
       const Status status = ArrangeMatrix(state);
-      ShowRefusal(host, status);
+      ReportStatus(state, host, status);
       return status ? ToolsFollowUp::RedrawMatrix : ToolsFollowUp::None;
     }
     case kToolsGaussReduction:
-      ShowRefusal(host, GaussReduction(state, host));
+      ReportStatus(state, host, GaussReduction(state, host));
       return ToolsFollowUp::None;
     default:
       return ToolsFollowUp::None;

@@ -22,7 +22,8 @@ enum class ToolsFollowUp {
 };
 
 // The Tools menu click: item 1 verifies the whole matrix, or summarises the
-// selection when it is at least 2 x 2 and dragged down and right; item 2
+// selection when it is shown, at least 2 x 2, dragged down and right and
+// at least partly inside the matrix; item 2
 // arranges the matrix; item 3 runs Gauss reduction. A command refused
 // because another long procedure runs shows why in a message box.
 ToolsFollowUp RunToolsCommand(GraphState& state, Host& host, int index);

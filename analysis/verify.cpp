@@ -1,10 +1,12 @@
 #include "analysis/verify.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/selection.h"
 
 namespace kelvora {
 
@@ -97,21 +99,21 @@ void VerifyMatrix(const GraphState& state, Host& host) {
 }
 
 void SectionSummary(const GraphState& state, Host& host) {
-  const int n = state.Matrix.size();
-  // Only cells inside the matrix are read, whatever the selection says.
-  const int first_row = std::max(1, static_cast<int>(state.CursorRow));
-  const int last_row = std::min(n, state.CursorRow + state.SelRows - 1);
-  const int first_col = std::max(1, static_cast<int>(state.CursorCol));
-  const int last_col = std::min(n, state.CursorCol + state.SelCols - 1);
+  // The section is the part of the selection inside the matrix; its total
+  // counts only those cells.
+  const std::optional<CellRect> section = SelectionInsideMatrix(state);
   CellCounts counts;
-  for (int r = first_row; r <= last_row && first_col <= last_col; ++r) {
-    const RowCounts row = CountRow(state.Matrix.Row(r), first_col - 1, last_col);
-    counts.Blanks += row.zeros;
-    counts.Edges += row.ones;
-    counts.TwoPaths += row.twos;
+  if (section) {
+    for (int r = section->FirstRow; r <= section->LastRow; ++r) {
+      const RowCounts row = CountRow(state.Matrix.Row(r), section->FirstCol - 1, section->LastCol);
+      counts.Blanks += row.zeros;
+      counts.Edges += row.ones;
+      counts.TwoPaths += row.twos;
+    }
   }
-  host.ShowMessage(SectionSummaryText(counts, state.SelRows, state.SelCols), "", MessageIcon::None,
-                   MessageButtons::Ok);
+  host.ShowMessage(SectionSummaryText(counts, section ? section->Rows() : 0,
+                                      section ? section->Cols() : 0),
+                   "", MessageIcon::None, MessageButtons::Ok);
 }
 
 }  // namespace kelvora

@@ -25,8 +25,8 @@ CellCounts CountMatrix(const CellMatrix& matrix, std::vector<int>* faulty_rows =
 // differs from its number of edge cells, then the five-line summary.
 void VerifyMatrix(const GraphState& state, Host& host);
 
-// The summary box of the selected section (at least 2 x 2, dragged down and
-// right from the cursor).
+// The summary box of the selected section: the part of the selection inside
+// the matrix, its total the number of those cells.
 void SectionSummary(const GraphState& state, Host& host);
 
 // The texts of the two summary boxes, lines joined by a carriage return.

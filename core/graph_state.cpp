@@ -66,6 +66,15 @@ Status InstallMatrix(GraphState& state, Host& host, CellMatrix matrix, int doubl
   return Status::Ok();
 }
 
+void ReportStatus(const GraphState& state, Host& host, const Status& status) {
+  if (status) return;
+  if (state.Busy()) {
+    host.ShowRefusal(status.message());
+  } else {
+    host.ShowMessage(status.message(), "", MessageIcon::None, MessageButtons::Ok);
+  }
+}
+
 Status InitMatrix(GraphState& state, Host& host, int size, int double_degree) {
   if (Status status = CheckReallocation(state, size); !status) return status;
   return InstallMatrix(state, host, CellMatrix(size), double_degree);

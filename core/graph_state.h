@@ -101,6 +101,11 @@ class LongProcedureGuard {
   bool acquired_ = false;
 };
 
+// Shows a failed command's reason: as a refusal that waits for nothing while
+// a long procedure runs (the command was refused so as not to disturb it),
+// otherwise as a message box. Nothing for a success.
+void ReportStatus(const GraphState& state, Host& host, const Status& status);
+
 // Reallocates the matrix and separators for `size` and `double_degree`
 // (all cells 0), hides the selection, writes the property labels and has the
 // host recompute the view extent. Refused while a long procedure runs or

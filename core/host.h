@@ -46,6 +46,13 @@ class Host {
     ShowMessage(text, "", MessageIcon::None, MessageButtons::Ok);
   }
 
+  // Tells the user why a command was refused (another procedure is
+  // running, say). Nothing waits for an answer: a procedure that yields goes
+  // on while the notice is on screen.
+  virtual void ShowRefusal(const std::string& text) {
+    ShowMessage(text, "", MessageIcon::None, MessageButtons::Ok);
+  }
+
   // Asks for a line of text; nothing when the user cancels.
   virtual std::optional<std::string> InputBox(const std::string& /*prompt*/,
                                               const std::string& /*title*/) {

@@ -1,6 +1,7 @@
 #include "mainwindow/file_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace kelvora {
@@ -42,6 +43,34 @@ std::string DialogFilter(std::string_view filter) {
     result += (description.empty() ? std::string() : description + " ") + "(" + pattern + ")";
   }
   return result;
+}
+
+std::string FilterExtension(std::string_view filter) {
+  const std::size_t bar = filter.find('|');
+  if (bar == std::string_view::npos) return {};
+  std::string_view pattern = filter.substr(bar + 1);
+  pattern = pattern.substr(0, std::min(pattern.find('|'), pattern.find(';')));
+  const std::string trimmed = Trimmed(pattern);
+  if (trimmed.size() < 3 || trimmed.compare(0, 2, "*.") != 0) return {};
+  const std::string extension = trimmed.substr(1);
+  if (extension.find_first_of("*?/\\") != std::string::npos) return {};
+  return extension;
+}
+
+std::string WithFilterExtension(const std::string& path, std::string_view filter) {
+  const std::string extension = FilterExtension(filter);
+  if (path.empty() || extension.empty()) return path;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() >= extension.size()) {
+    const std::string end = name.substr(name.size() - extension.size());
+    const bool same = std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) ==
+             std::tolower(static_cast<unsigned char>(b));
+    });
+    if (same) return path;
+  }
+  return path + extension;
 }
 
 std::array<std::string, 3> BitmapExportNames(const std::string& path) {

@@ -72,6 +72,30 @@ MessageAnswer GuiHost::ShowMessage(const std::string& text, const std::string& c
   return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+void GuiHost::ShowRefusal(const std::string& text) {
+  if (closing_) return;
+  const QString box_text = MessageBoxText(text);
+  const QString box_caption = MessageBoxCaption("");
+  if (message_answerer_) {
+    (void)message_answerer_(box_text, box_caption, MessageIcon::None, MessageButtons::Ok);
+    return;
+  }
+  auto* box = qobject_cast<QMessageBox*>(refusal_box_.data());
+  if (box == nullptr) {
+    box = new QMessageBox(QMessageBox::NoIcon, box_caption, box_text, QMessageBox::Ok,
+                          dialog_parent_);
+    box->setObjectName(QStringLiteral("RefusalBox"));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    refusal_box_ = box;
+  } else {
+    box->setText(box_text);
+  }
+  box->show();
+  box->raise();
+  box->activateWindow();
+}
+
 std::optional<std::string> GuiHost::InputBox(const std::string& prompt, const std::string& title) {
   if (closing_) return std::nullopt;
   const QString box_prompt = MessageBoxText(prompt);

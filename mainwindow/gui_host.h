@@ -66,6 +66,11 @@ class GuiHost : public Host {
   void SetProgressValue(int value) override;
   MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                             MessageButtons buttons) override;
+  // A box without a modal loop of its own: the refused command returns at
+  // once and a procedure that yields goes on. One box shows the latest
+  // refusal; the tests' answerer sees it like any message.
+  void ShowRefusal(const std::string& text) override;
+  QWidget* RefusalBox() const { return refusal_box_; }
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title) override;
   void DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) override;
   void ClearPicture() override;
@@ -84,6 +89,7 @@ class GuiHost : public Host {
   MessageAnswerer message_answerer_;
   InputAnswerer input_answerer_;
   PropertyLabelSink property_label_sink_;
+  QPointer<QWidget> refusal_box_;
   std::map<int, std::string> property_labels_;
   QElapsedTimer steady_;
   Clock clock_;

@@ -1,16 +1,21 @@
 #include "mainwindow/main_form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "core/matrix_files.h"
+#include "core/selection.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/mouse_selection.h"
@@ -83,6 +88,8 @@ void MainForm::BuildControls() {
   pbx_->setObjectName(QStringLiteral("Pbx"));
   pbx_->setMouseTracking(true);
   pbx_->installEventFilter(this);
+  pbx2_->installEventFilter(this);
+  pbx3_->installEventFilter(this);
 
   hsb_ = new QScrollBar(Qt::Horizontal, client_);
   hsb_->setObjectName(QStringLiteral("Hsb"));
@@ -327,46 +334,100 @@ void MainForm::LayoutControls() {
   const int threshold = toolbox != nullptr ? toolbox->height() : TwipsY(kToolboxHeight);
   if (h < threshold) return;
 
+  PlaceViewControls();
+  PlaceProgressBar();
+  UpdateViewExtent();
+  RedrawMatrix();
+}
+
+void MainForm::PlaceViewControls() {
+  const int w = client_->width();
+  const int h = client_->height();
   const int left = TwipsX(kPbxLeft);
   const int top = TwipsY(kPbxTop);
   const int vsb_width = TwipsX(kScrollThickness);
   const int hsb_height = TwipsY(kScrollThickness);
   const int view_width = std::max(0, w - left - vsb_width);
-  const int view_height = std::max(0, h - top - hsb_height - stb_height);
+  const int view_height = std::max(0, h - top - hsb_height - TwipsY(kStbHeight));
   pbx_->setGeometry(left, top, view_width, view_height);
   pbx2_->setGeometry(TwipsX(kRulerOffset), 0, view_width, TwipsY(kRulerThickness));
   pbx3_->setGeometry(0, TwipsY(kRulerOffset), TwipsX(kRulerThickness), view_height);
   vsb_->setGeometry(left + view_width, 0, vsb_width, top + view_height);
   hsb_->setGeometry(0, top + view_height, left + view_width, hsb_height);
+}
 
-  const int pgb_width = TwipsX(kPgbWidth);
+void MainForm::PlaceProgressBar() {
+  const int w = client_->width();
+  const int h = client_->height();
   const int pgb_height = TwipsY(kPgbHeight);
-  pgb_->setGeometry(w - pgb_width - TwipsX(kPgbRightGap), h - pgb_height, pgb_width, pgb_height);
+  const int gap = TwipsX(kPgbRightGap);
+  // Over the right part of the status bar, but never over the panels' texts:
+  // in a narrow window the bar gives way.
+  const int width = std::clamp(w - gap - stb_->TextsRight(), 0, TwipsX(kPgbWidth));
+  pgb_->setGeometry(w - width - gap, h - pgb_height, width, pgb_height);
+  pgb_->setVisible(width > 0);
   pgb_->raise();
-
-  UpdateViewExtent();
-  RedrawMatrix();
 }
 
 QString MainForm::ShowFileDialog(const QString& mode, const QString& title, const QString& folder,
                                  const QString& filter) {
+  return ChooseFile(mode, title, folder, filter, nullptr);
+}
+
+QString MainForm::ChooseFile(const QString& mode, const QString& title, const QString& folder,
+                             const QString& filter,
+                             const std::function<QStringList(const QString&)>& written) {
   const bool open = mode == QStringLiteral("Open");
   if (!open && mode != QStringLiteral("Save")) return {};
   const QString folder_path = ProgramFolder(folder);
   const QString qt_filter = QString::fromStdString(DialogFilter(filter.toStdString()));
-  if (file_dialog_answerer_) return file_dialog_answerer_(mode, title, folder_path, qt_filter);
-  QFileDialog dialog(this, title, folder_path, qt_filter);
-  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  // An open dialog takes names that do not exist (the loaders refuse them),
-  // a save dialog replaces without asking, and no extension is added.
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  QString answer;
+  if (file_dialog_answerer_) {
+    answer = file_dialog_answerer_(mode, title, folder_path, qt_filter);
+  } else {
+    QFileDialog dialog(this, title, folder_path, qt_filter);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // An open dialog takes names that do not exist (the loaders refuse
+    // them). The extension and the question before replacing are ours, so
+    // that they apply to the names really used.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    answer = dialog.selectedFiles().constFirst();
+  }
+  if (answer.isEmpty()) return {};
+  const QString path =
+      QString::fromStdString(WithFilterExtension(answer.toStdString(), filter.toStdString()));
+  if (open) {
+    // A file chosen as it is named stays chosen.
+    return !QFileInfo::exists(path) && QFileInfo::exists(answer) ? answer : path;
+  }
+  QStringList existing;
+  for (const QString& target : written ? written(path) : QStringList{path}) {
+    if (QFileInfo::exists(target)) existing << QLatin1Char('"') + QFileInfo(target).fileName() + QLatin1Char('"');
+  }
+  if (existing.isEmpty()) return path;
+  const std::string question =
+      existing.size() == 1
+          ? existing[0].toStdString() + " already exists.\rDo you want to replace it?"
+          : existing.join(QLatin1Char('\r')).toStdString() +
+                "\ralready exist.\rDo you want to replace them?";
+  if (host_.ShowMessage(question, title.toStdString(), MessageIcon::None,
+                        MessageButtons::YesNo) != MessageAnswer::Yes) {
+    return {};
+  }
+  return path;
 }
 
 void MainForm::Report(const Status& status) {
-  if (!status) host_.ShowMessage(status.message(), "", MessageIcon::Critical, MessageButtons::Ok);
+  if (status) return;
+  // Refused so as not to disturb a running procedure: a box that does not
+  // hold it up.
+  if (state_.Busy()) {
+    host_.ShowRefusal(status.message());
+    return;
+  }
+  host_.ShowMessage(status.message(), "", MessageIcon::Critical, MessageButtons::Ok);
 }
 
 void MainForm::FileMenuClick(int index) {
@@ -401,8 +462,15 @@ void MainForm::FileMenuClick(int index) {
       if (!path.isEmpty()) Report(ExportMatrixText(state_, path.toStdString()));
       break;
     case 7:
-      path = ShowFileDialog(QStringLiteral("Save"), QStringLiteral("Export bitmap"),
-                            QStringLiteral("Bmp"), QStringLiteral("Bitmap (*.bmp)|*.bmp"));
+      // The three files written are the ones that may be replaced.
+      path = ChooseFile(QStringLiteral("Save"), QStringLiteral("Export bitmap"),
+                        QStringLiteral("Bmp"), QStringLiteral("Bitmap (*.bmp)|*.bmp"),
+                        [](const QString& chosen) {
+                          QStringList names;
+                          for (const std::string& name : BitmapExportNames(chosen.toStdString()))
+                            names << QString::fromStdString(name);
+                          return names;
+                        });
       ExportBitmap(path);
       break;
     case 9:
@@ -437,19 +505,48 @@ void MainForm::ExportBitmap(const QString& path) {
       }
     }
   }
-  // The view box returns to the window; the rulers and the row count stay
-  // as exported until the next layout.
-  pbx_->resize(std::max(0, client_->width() - pbx_->x() - vsb_->width()),
-               std::max(0, client_->height() - pbx_->y() - hsb_->height() - stb_->height()));
+  // The view, the rulers and the visible counts return to the window whole.
+  PlaceViewControls();
+  UpdateViewExtent();
   RedrawMatrix();
 }
 
-void MainForm::EditMenuClick(int /*index*/) {
-  // Nothing is copied or pasted: the working state only flashes, unless a
-  // procedure runs, whose status it is.
-  if (state_.Busy()) return;
-  SetStatusWorking();
-  SetStatusReady();
+void MainForm::EditMenuClick(int index) {
+  // The working state flashes, unless a procedure runs, whose status it is.
+  const bool busy = state_.Busy();
+  if (!busy) SetStatusWorking();
+  if (index == 1) CopyToClipboard();
+  if (!busy) SetStatusReady();
+}
+
+void MainForm::CopyToClipboard() {
+  // The matrix is consistent whenever a handler runs, so copying never
+  // waits for a running procedure.
+  auto* clip = new QMimeData;
+  clip->setImageData(pbx_->PersistentImage());
+  if (state_.SelectionVisible) {
+    const std::string codes = SelectionCodesText(state_);
+    if (!codes.empty()) clip->setText(QString::fromStdString(codes));
+  }
+  QGuiApplication::clipboard()->setMimeData(clip);
+}
+
+void MainForm::WheelTurned(QPoint angle_delta, Qt::KeyboardModifiers modifiers) {
+  // A horizontal wheel scrolls the columns like Shift with the ordinary one.
+  const bool horizontal = angle_delta.y() == 0 && angle_delta.x() != 0;
+  const int delta = horizontal ? angle_delta.x() : angle_delta.y();
+  // Fine-grained wheels send parts of a notch; whole notches act.
+  wheel_delta_ += delta;
+  const int notches = wheel_delta_ / QWheelEvent::DefaultDeltasPerStep;
+  wheel_delta_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return;
+  if ((modifiers & Qt::ControlModifier) != 0) {
+    if (cell_size_stepper_) cell_size_stepper_(notches);
+    return;
+  }
+  QScrollBar* bar = horizontal || (modifiers & Qt::ShiftModifier) != 0 ? hsb_ : vsb_;
+  // One change of the bar: one redraw.
+  bar->setValue(bar->value() - notches * QApplication::wheelScrollLines());
 }
 
 void MainForm::ViewMenuClick(int index) {
@@ -533,6 +630,12 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     previewed_widget_ = widget;
     if (!travelling) HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
     return false;
+  }
+  if ((watched == pbx_ || watched == pbx2_ || watched == pbx3_) &&
+      event->type() == QEvent::Wheel) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    WheelTurned(wheel->angleDelta(), wheel->modifiers());
+    return true;
   }
   if (watched == pbx_) {
     switch (event->type()) {

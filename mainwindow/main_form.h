@@ -66,6 +66,15 @@ class MainForm : public QMainWindow, public Workbench {
   void SetShortcutKeyHandler(std::function<void(int key, int modifiers)> handler) {
     shortcut_key_handler_ = std::move(handler);
   }
+  // Ctrl + wheel: moves the cell size by whole steps (the Toolbox slider).
+  void SetCellSizeStepper(std::function<void(int steps)> stepper) {
+    cell_size_stepper_ = std::move(stepper);
+  }
+  // The wheel over the view or its rulers: rows, Shift + wheel columns, by
+  // the system's lines per notch; Ctrl + wheel the cell size, a step a notch.
+  void WheelTurned(QPoint angle_delta, Qt::KeyboardModifiers modifiers);
+  // Edit > Copy: the view as an image and the selection's codes as text.
+  void CopyToClipboard();
   // Where the properties panel receives its value labels.
   void SetPropertyLabelSink(GuiHost::PropertyLabelSink sink) {
     host_.SetPropertyLabelSink(std::move(sink));
@@ -73,8 +82,10 @@ class MainForm : public QMainWindow, public Workbench {
 
   // The open or save dialog: `mode` "Open" or "Save" (any other mode shows
   // nothing), `folder` one of the program's folders ("Mdf", "Sol", ...),
-  // `filter` written as description|pattern. The chosen full path, or the
-  // empty text when the user cancels.
+  // `filter` written as description|pattern. The chosen full path, with the
+  // filter's extension added to a name without it (an open dialog keeps a
+  // name that exists as typed), or the empty text when the user cancels. A
+  // save dialog asks before a file is replaced; No is a cancel.
   QString ShowFileDialog(const QString& mode, const QString& title, const QString& folder,
                          const QString& filter);
   // Answers the file dialog in place of the user (tests); gets the mode,
@@ -135,7 +146,16 @@ class MainForm : public QMainWindow, public Workbench {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The dialog, where a save writes the files `written` names for the
+  // chosen path (nothing: the path itself).
+  QString ChooseFile(const QString& mode, const QString& title, const QString& folder,
+                     const QString& filter,
+                     const std::function<QStringList(const QString&)>& written);
   void BuildControls();
+  // The view, its rulers and scroll bars sized to the window.
+  void PlaceViewControls();
+  // The progress bar over the right part of the status bar.
+  void PlaceProgressBar();
   void BuildMenus();
   void FileMenuClick(int index);
   void EditMenuClick(int index);
@@ -174,6 +194,8 @@ class MainForm : public QMainWindow, public Workbench {
   FileDialogAnswerer file_dialog_answerer_;
   std::function<void()> matrix_starter_;
   std::function<void(int, int)> shortcut_key_handler_;
+  std::function<void(int)> cell_size_stepper_;
+  int wheel_delta_ = 0;  // the part of a notch not acted on yet
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
   const QKeyEvent* previewed_key_ = nullptr;

@@ -14,6 +14,9 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   main.SetPropertyLabelSink([properties = properties_](int index, const std::string& text) {
     if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
   });
+  main.SetCellSizeStepper([toolbox = toolbox_](int steps) {
+    if (toolbox != nullptr) toolbox->StepCellSize(steps);
+  });
   main.SetMatrixStarter([toolbox = toolbox_] {
     if (toolbox != nullptr) toolbox->SetSizeText(QStringLiteral("50"));
   });

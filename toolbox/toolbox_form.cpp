@@ -256,7 +256,7 @@ bool ToolboxForm::Finished(const RunResult& result) {
     case RunEnd::Finished:
       return true;
     case RunEnd::Refused:
-      Report(result.refusal);
+      workbench_.ProcedureHost().ShowRefusal(result.refusal);
       return false;
     case RunEnd::Stopped:  // the program is closing: nothing more to show
       return false;
@@ -265,7 +265,8 @@ bool ToolboxForm::Finished(const RunResult& result) {
 }
 
 void ToolboxForm::Report(const std::string& message) {
-  workbench_.ProcedureHost().ShowMessage(message, "", MessageIcon::None, MessageButtons::Ok);
+  // A refusal that spares a running procedure must not hold it up either.
+  ReportStatus(workbench_.State(), workbench_.ProcedureHost(), Status::Error(message));
 }
 
 void ToolboxForm::EndReadyOnly() {
@@ -302,6 +303,10 @@ int ToolboxForm::CellSizeValue() const { return sld_->value(); }
 
 void ToolboxForm::RaiseCellSizeMinimum(int minimum) {
   sld_->setMinimum(std::clamp(minimum, kMinCellSize, kMaxCellSize));
+}
+
+void ToolboxForm::StepCellSize(int steps) {
+  sld_->setValue(std::clamp(sld_->value() + steps, sld_->minimum(), sld_->maximum()));
 }
 
 void ToolboxForm::CellSizeChanged(int value) {

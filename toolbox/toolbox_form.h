@@ -49,6 +49,9 @@ class ToolboxForm : public QWidget {
   // moves up to it, which is a change of cell size like any other.
   int CellSizeValue() const;
   void RaiseCellSizeMinimum(int minimum);
+  // Moves the slider by whole steps (Ctrl + wheel on the view); within its
+  // range, a change of cell size like any other.
+  void StepCellSize(int steps);
 
   // The grid pattern options 1 "None", 2 "Canonic form", 3 "User:".
   int SelectedGridPattern() const;

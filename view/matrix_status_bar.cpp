@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLayout>
 
 #include "view/status_text.h"
 
@@ -12,23 +13,35 @@ MatrixStatusBar::MatrixStatusBar(QWidget* parent) : QStatusBar(parent) {
   struct Panel {
     const char* key;
     const char* text;
+    const char* longest;  // the widest text it takes at N = 3250
     int stretch;
   };
-  const Panel panels[] = {{kPositionPanel, kStartPositionText, 0},
-                          {kSelectionPanel, kStartSelectionText, 0},
-                          {kNodesPanel, kStartNodesText, 0},
-                          {kStatusPanel, kStatusReadyText, 1}};
+  const Panel panels[] = {{kPositionPanel, kStartPositionText, "Position: (3250,3250)  ", 0},
+                          {kSelectionPanel, kStartSelectionText, "Selection: 3250x3250  ", 0},
+                          {kNodesPanel, kStartNodesText, "Nodes: 10562500  ", 0},
+                          {kStatusPanel, kStatusReadyText, kStatusWorkingText, 1}};
   for (const Panel& panel : panels) {
     auto* label = new QLabel(QString::fromUtf8(panel.text), this);
     label->setObjectName(QString::fromUtf8(panel.key));
-    // Wide enough for the longest texts at N = 3250, so panels do not jump.
-    label->setMinimumWidth(
-        label->fontMetrics().horizontalAdvance(QStringLiteral("Selection: 3250x3250  ")));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    // Wide enough for its longest text, so that panels neither jump nor cut.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(panel.longest)) +
+                           2 * label->frameWidth() + 2 * label->margin());
     addWidget(label, panel.stretch);
     panels_[panel.key] = label;
   }
+}
+
+QLabel* MatrixStatusBar::Panel(const std::string& key) const {
+  auto found = panels_.find(key);
+  return found == panels_.end() ? nullptr : found->second;
+}
+
+int MatrixStatusBar::TextsRight() {
+  if (layout() != nullptr) layout()->activate();
+  const QLabel* status = Panel(kStatusPanel);
+  return x() + status->x() + status->minimumWidth();
 }
 
 void MatrixStatusBar::SetPanelText(const std::string& key, const std::string& text) {

@@ -22,6 +22,10 @@ class MatrixStatusBar : public QStatusBar {
   // Unknown keys are ignored.
   void SetPanelText(const std::string& key, const std::string& text);
   QString PanelText(const std::string& key) const;
+  QLabel* Panel(const std::string& key) const;
+  // Where, in the parent's coordinates, the room the four panels need for
+  // their longest texts ends.
+  int TextsRight();
 
  private:
   std::map<std::string, QLabel*> panels_;

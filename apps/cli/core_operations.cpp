@@ -61,13 +61,13 @@ Status Select(Context& context, const std::string& argument) {
     return Status::Error("the cell (" + std::to_string(row) + "," + std::to_string(col) +
                          ") lies outside the matrix.");
   }
-  // A positive extent runs forward from the anchor, a negative one back.
-  auto fits = [n](long long anchor, long long extent) {
-    const long long far = extent >= 0 ? anchor + extent - 1 : anchor + extent + 1;
-    return extent == 0 || (far >= 1 && far <= n);
-  };
-  if (!fits(row, values[2]) || !fits(col, values[3])) {
-    return Status::Error("the selection reaches outside the matrix.");
+  // The selection may reach past the matrix, as one left from a larger
+  // matrix does in the workbench: the procedures read only its part inside.
+  const long long limit = GraphState::kMaxSize;
+  for (long long extent : {values[2], values[3]}) {
+    if (extent < -limit || extent > limit) {
+      return Status::Error("a selection extent must lie in -3250..3250.");
+    }
   }
   GraphState& state = context.state;
   state.CursorRow = static_cast<std::int16_t>(row);
@@ -102,7 +102,7 @@ std::vector<Operation> CoreOperations() {
        }},
       {"--rebuild", "", "Recomputes every path count from the edges.", true,
        [](Context& c, const std::string&) { return FromEdit(c.state.Matrix.RebuildPathCounts()); }},
-      {"--select", "ROW,COL,ROWS,COLS", "Sets the cursor cell and the signed selection extents.",
+      {"--select", "ROW,COL,ROWS,COLS", "Sets the cursor cell and the signed selection extents (it may reach past the matrix).",
        true, Select},
   };
 }

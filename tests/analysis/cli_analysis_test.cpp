@@ -40,6 +40,25 @@ TEST(CliAnalysisTest, VerifyPropsAndGaussPrintTheirTexts) {
   EXPECT_NE(outcome.out.find(" > Total cells: 6\n"), std::string::npos);
 }
 
+TEST(CliAnalysisTest, VerifyReadsOnlyTheSelectionInsideTheMatrix) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* last_line;
+  } cases[] = {
+      // Rows 9..10 and columns 8..10 of a 10-vertex matrix: 6 cells.
+      {{"--size", "10", "--select", "9,8,5,7", "--verify"}, " > Total cells: 6"},
+      // A new size hides the selection: the whole matrix is verified.
+      {{"--size", "3250", "--select", "100,100,528,449", "--size", "52", "--verify"},
+       " > 0 errors"},
+  };
+  for (const auto& test : cases) {
+    const Outcome outcome = RunCli(test.arguments);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+    const std::string text = outcome.out.substr(0, outcome.out.size() - 1);
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), test.last_line) << outcome.out;
+  }
+}
+
 TEST(CliAnalysisTest, ArrangeRenumbersIntoTheCanonicalForm) {
   testing::TemporaryFolder folder;
   const std::string path = folder.File("arranged.txt");

@@ -123,23 +123,42 @@ TEST(VerifyTest, ToolsItemOneChoosesBySelection) {
   GraphState state = GraphOf(6, {{1, 2}}, 4);
   const struct {
     int row, col, rows, cols;
-    bool section;
+    bool visible;
+    const char* first_line;
+    const char* total;  // the last line of a section summary
   } cases[] = {
-      {1, 1, 1, 1, false},  {1, 1, 1, 5, false},   {1, 1, 5, 1, false}, {4, 4, -2, 3, false},
-      {4, 4, 3, -2, false}, {4, 4, -3, -3, false}, {1, 1, 2, 2, true},  {2, 3, 4, 3, true},
+      {1, 1, 1, 1, true, "Matrix summary:", ""},
+      {1, 1, 1, 5, true, "Matrix summary:", ""},
+      {1, 1, 5, 1, true, "Matrix summary:", ""},
+      {4, 4, -2, 3, true, "Matrix summary:", ""},
+      {4, 4, 3, -2, true, "Matrix summary:", ""},
+      {4, 4, -3, -3, true, "Matrix summary:", ""},
+      {1, 1, 2, 2, true, "Section summary:", " > Total cells: 4"},
+      {2, 3, 4, 3, true, "Section summary:", " > Total cells: 12"},
+      // Hidden (a new size or a load came after it): the whole matrix.
+      {1, 1, 2, 2, false, "Matrix summary:", ""},
+      // Left over from a larger matrix: only its part inside counts, and
+      // none inside is no section.
+      {5, 4, 4, 4, true, "Section summary:", " > Total cells: 6"},
+      {6, 6, 3, 3, true, "Section summary:", " > Total cells: 1"},
+      {7, 2, 3, 3, true, "Matrix summary:", ""},
+      {100, 100, 528, 449, true, "Matrix summary:", ""},
   };
   for (const auto& test : cases) {
     state.CursorRow = static_cast<std::int16_t>(test.row);
     state.CursorCol = static_cast<std::int16_t>(test.col);
     state.SelRows = static_cast<std::int16_t>(test.rows);
     state.SelCols = static_cast<std::int16_t>(test.cols);
+    state.SelectionVisible = test.visible;
     RecordingHost host;
     EXPECT_EQ(RunToolsCommand(state, host, kToolsVerifyMatrix), ToolsFollowUp::None);
     ASSERT_EQ(host.messages.size(), 1u);
-    const std::string first_line =
-        host.messages[0].text.substr(0, host.messages[0].text.find('\r'));
-    EXPECT_EQ(first_line, test.section ? "Section summary:" : "Matrix summary:")
-        << test.rows << " x " << test.cols;
+    const std::string& text = host.messages[0].text;
+    EXPECT_EQ(text.substr(0, text.find('\r')), test.first_line)
+        << test.row << "," << test.col << " " << test.rows << " x " << test.cols;
+    EXPECT_EQ(text.substr(text.rfind('\r') + 1),
+              *test.total != 0 ? test.total : " > 0 errors")
+        << test.row << "," << test.col << " " << test.rows << " x " << test.cols;
   }
 }
 
@@ -147,13 +166,13 @@ TEST(VerifyTest, SectionReachingPastTheMatrixReadsOnlyItsCells) {
   GraphState state = GraphOf(4, {{3, 4}}, 2);
   state.CursorRow = 3;
   state.CursorCol = 3;
-  state.SelRows = 5;  // rows 3..7 of a 4-vertex matrix
+  state.SelRows = 5;  // rows 3..7 of a 4-vertex matrix: rows 3 and 4 count
   state.SelCols = 2;
   RecordingHost host;
   SectionSummary(state, host);
   EXPECT_EQ(Texts(host),
             std::vector<std::string>{"Section summary:\r > Blue dots: 2\r > Green "
-                                     "dots: 2\r > Blank cells: 0\r > Total cells: 10"});
+                                     "dots: 2\r > Blank cells: 0\r > Total cells: 4"});
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST(CliTest, ErrorsStopTheRunAndWriteNothing) {
       {{"--size", "5", "--bogus", "--export", path}, "unknown operation"},
       {{"--size", "5", "--export"}, "needs an argument"},
       {{"--size", "5", "--load", folder.File("missing.mdf"), "--export", path}, "does not exist"},
-      {{"--size", "5", "--select", "5,5,2,1", "--export", path}, "outside the matrix"},
+      {{"--size", "5", "--select", "6,5,1,1", "--export", path}, "outside the matrix"},
+      {{"--size", "5", "--select", "5,5,3251,1", "--export", path}, "-3250..3250"},
       {{}, "Usage"},
   };
   for (const auto& c : cases) {
@@ -71,7 +72,8 @@ TEST(CliTest, ErrorsStopTheRunAndWriteNothing) {
 }
 
 TEST(CliTest, SelectAcceptsSignedExtentsAndHelpListsEveryOperation) {
-  Outcome outcome = RunCli({"--size", "20", "--select", "10,10,-3,-4", "--select", "1,1,20,1"});
+  Outcome outcome = RunCli({"--size", "20", "--select", "10,10,-3,-4", "--select", "1,1,20,1",
+                            "--select", "15,15,10,-20"});
   EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
   outcome = RunCli({"--help"});
   EXPECT_EQ(outcome.exit_status, 0);

@@ -34,5 +34,33 @@ TEST(BitmapExportNamesTest, TheNameLosesItsLastFourCharacters) {
   EXPECT_EQ(BitmapExportNames("ab.bmp")[1], "ab-2.bmp");
 }
 
+TEST(FilterExtensionTest, ANameWithoutTheFiltersExtensionGetsIt) {
+  const struct {
+    const char* path;
+    const char* filter;
+    const char* expected;
+  } cases[] = {
+      {"/data/Mdf/auto50", "Matrix Data File (*.mdf)|*.mdf", "/data/Mdf/auto50.mdf"},
+      {"/data/Mdf/auto50.mdf", "Matrix Data File (*.mdf)|*.mdf", "/data/Mdf/auto50.mdf"},
+      {"/data/Mdf/AUTO50.MDF", "Matrix Data File (*.mdf)|*.mdf", "/data/Mdf/AUTO50.MDF"},
+      // Another extension is a part of the name, not the file's kind.
+      {"/data/Mdf/auto50.v2", "Matrix Data File (*.mdf)|*.mdf", "/data/Mdf/auto50.v2.mdf"},
+      {"/data/Bmp/mygraph", "Bitmap (*.bmp)|*.bmp", "/data/Bmp/mygraph.bmp"},
+      {"/data/Sol/out", "Text (*.txt)|*.txt|All files (*.*)|*.*", "/data/Sol/out.txt"},
+      {"/data/Sol/out", "Pictures|*.bmp;*.dib", "/data/Sol/out.bmp"},
+      // A dot in a folder is no extension of the file.
+      {"/data/v1.mdf/x", "Matrix Data File (*.mdf)|*.mdf", "/data/v1.mdf/x.mdf"},
+      {"/data/any", "All files (*.*)|*.*", "/data/any"},
+      {"/data/any", "Anything", "/data/any"},
+      {"", "Matrix Data File (*.mdf)|*.mdf", ""},
+  };
+  for (const auto& item : cases) {
+    EXPECT_EQ(WithFilterExtension(item.path, item.filter), item.expected) << item.path;
+  }
+  // The bitmap files of a name typed without its extension keep it whole.
+  EXPECT_EQ(BitmapExportNames(WithFilterExtension("/b/mygraph", "Bitmap (*.bmp)|*.bmp"))[0],
+            "/b/mygraph-1.bmp");
+}
+
 }  // namespace
 }  // namespace kelvora

@@ -32,9 +32,10 @@ struct Answers {
           messages << text;
           captions << caption;
           icons.push_back(icon);
-          return MessageAnswer::Ok;
+          return answer;
         });
   }
+  MessageAnswer answer = MessageAnswer::Ok;
   QStringList paths;
   std::vector<DialogCall> calls;
   QStringList messages;
@@ -190,7 +191,8 @@ class FileMenuTest : public QObject {
     QVERIFY(InitMatrix(state, form.ProcedureHost(), 200, 28));
     form.RedrawMatrix();
     const int columns = state.VisibleCols;
-    QVERIFY(columns > state.VisibleRows);  // wider than high
+    const int rows = state.VisibleRows;
+    QVERIFY(columns > rows);  // wider than high
     const QSize view = form.Pbx().size();
     const int c = state.CellSize;
     answers.paths << folder.filePath(QStringLiteral("graph.bmp"));
@@ -210,12 +212,12 @@ class FileMenuTest : public QObject {
     QCOMPARE(matrix.pixel(c * (columns - 1) + 3, c * (columns - 1) + 3) & 0xffffff, 0u);
     QCOMPARE(matrix.pixel(c * columns - 1, c * columns - 1) & 0xffffff, 0x646464u);  // the corner
     QCOMPARE(matrix.pixel(c * columns, 5) & 0xffffff, 0xc8c8c8u);  // the extra column is outside
-    // The view box is back in the window; the row count stays until the
-    // next layout.
+    // The view box, the rulers and the visible counts are whole again.
     QCOMPARE(form.Pbx().size(), view);
-    QCOMPARE(state.VisibleRows, columns);
-    form.LayoutControls();
-    QVERIFY(state.VisibleRows < columns);
+    QCOMPARE(form.Pbx2().width(), view.width());
+    QCOMPARE(form.Pbx3().height(), view.height());
+    QCOMPARE(state.VisibleRows, rows);
+    QCOMPARE(state.VisibleCols, columns);
 
     // Scrolled away from (1, 1), the image starts at the view's origin and
     // holds what the view shows, continued downwards.
@@ -234,17 +236,94 @@ class FileMenuTest : public QObject {
     // Edge 15-30 is cell (5, 10) of the view: a blue circle around its centre.
     QCOMPARE(scrolled.pixel(c * 9 + c / 2, c * 4 + c / 2) & 0xffffff, 0x6464c8u);
 
-    // A name without the extension loses its last four characters.
+    // A name without the extension gets it and so stays whole.
     answers.paths << folder.filePath(QStringLiteral("picture"));
     form.FileMenu(7)->trigger();
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("pic-1.bmp"))));
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("pic-3.bmp"))));
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("picture-1.bmp"))));
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("picture-3.bmp"))));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("picture"))));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("picture.bmp"))));
+    QVERIFY(answers.messages.isEmpty());
     // A folder that does not exist is reported.
     answers.paths << folder.filePath(QStringLiteral("gone/graph.bmp"));
     form.FileMenu(7)->trigger();
     QCOMPARE(answers.messages.size(), 1);
     QCOMPARE(form.Pbx().size(), view);
+  }
+
+  void SavingAddsTheExtensionAndAsksBeforeReplacing() {
+    MainForm form;
+    Start(form);
+    Answers answers(form);
+    QTemporaryDir folder;
+    GraphState& state = form.State();
+    QVERIFY(state.Matrix.ToggleEdge(1, 2) == EditResult::Done);
+    const QString typed = folder.filePath(QStringLiteral("auto50"));
+    const QString saved = typed + QStringLiteral(".mdf");
+    answers.paths << typed;
+    form.FileMenu(2)->trigger();
+    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(QFileInfo::exists(saved));
+    QVERIFY(!QFileInfo::exists(typed));
+    const QByteArray first = [&] {
+      QFile file(saved);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    // Saving again under the same name asks first; No keeps the file.
+    QVERIFY(state.Matrix.ToggleEdge(3, 4) == EditResult::Done);
+    answers.answer = MessageAnswer::No;
+    answers.paths << typed;
+    form.FileMenu(2)->trigger();
+    QCOMPARE(answers.messages,
+             QStringList{QStringLiteral("\"auto50.mdf\" already exists.\nDo you want to replace it?")});
+    QCOMPARE(answers.captions, QStringList{QStringLiteral("Save matrix")});
+    {
+      QFile file(saved);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), first);
+    }
+    // Yes replaces it.
+    answers.answer = MessageAnswer::Yes;
+    answers.paths << saved;
+    form.FileMenu(2)->trigger();
+    QCOMPARE(answers.messages.size(), 2);
+    {
+      QFile file(saved);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY(file.readAll() != first);
+    }
+
+    // Loading "auto50" finds auto50.mdf; a file named as typed stays chosen.
+    QVERIFY(InitMatrix(state, form.ProcedureHost(), 10, 6));
+    answers.paths << typed;
+    form.FileMenu(1)->trigger();
+    QCOMPARE(int(state.GraphSize), 50);
+    QCOMPARE(form.ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"),
+                                 QStringLiteral("Mdf"),
+                                 QStringLiteral("Matrix Data File (*.mdf)|*.mdf")),
+             QString());  // no answer: cancelled
+    QFile bare(folder.filePath(QStringLiteral("bare")));
+    QVERIFY(bare.open(QIODevice::WriteOnly));
+    bare.close();
+    answers.paths << bare.fileName();
+    QCOMPARE(form.ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Load matrix"),
+                                 QStringLiteral("Mdf"),
+                                 QStringLiteral("Matrix Data File (*.mdf)|*.mdf")),
+             bare.fileName());
+
+    // The bitmap export asks about the files it would replace.
+    answers.messages.clear();
+    answers.answer = MessageAnswer::No;
+    QFile old_ruler(folder.filePath(QStringLiteral("view-2.bmp")));
+    QVERIFY(old_ruler.open(QIODevice::WriteOnly));
+    old_ruler.close();
+    answers.paths << folder.filePath(QStringLiteral("view"));
+    form.FileMenu(7)->trigger();
+    QCOMPARE(answers.messages,
+             QStringList{QStringLiteral("\"view-2.bmp\" already exists.\nDo you want to replace it?")});
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("view-1.bmp"))));
+    QCOMPARE(QFileInfo(old_ruler.fileName()).size(), 0);
   }
 
   void TheDialogOpensInTheFolderWithTheFilter() {
