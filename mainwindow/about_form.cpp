@@ -29,7 +29,7 @@ AboutForm::AboutForm(QWidget* owner)
   motto->setAlignment(Qt::AlignCenter);
   motto->setWordWrap(true);
 
-  auto* place = new QLabel(QStringLiteral("Kelvora workshop, 2026"), this);
+  auto* place = new QLabel(QStringLiteral("Workshop, 2026"), this);
   place->setObjectName(QStringLiteral("Lbl2"));
   place->move(x(840), y(840));
   place->adjustSize();
@@ -41,8 +41,10 @@ AboutForm::AboutForm(QWidget* owner)
 
   auto* signature = new QLabel(QStringLiteral("K. team"), this);
   signature->setObjectName(QStringLiteral("Lbl4"));
-  signature->move(x(2160), y(1200));
   signature->adjustSize();
+  // It ends where the motto's border does, so that a wider font never
+  // pushes it against the window's edge.
+  signature->move(motto->geometry().right() + 1 - signature->width(), y(1200));
 }
 
 void AboutForm::keyPressEvent(QKeyEvent* event) {

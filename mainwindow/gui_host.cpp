@@ -1,6 +1,9 @@
 #include "mainwindow/gui_host.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <algorithm>
@@ -15,6 +18,25 @@ constexpr qint64 kYieldIntervalMs = 4;
 const char* const kProgramTitle = "Kelvora";
 
 }  // namespace
+
+int CaptionRoom(const QString& caption) {
+  // Window managers draw the caption in a bold title font beside an icon
+  // and three buttons.
+  QFont title = QApplication::font();
+  title.setBold(true);
+  constexpr int kTitleBarButtons = 120;
+  return QFontMetrics(title).horizontalAdvance(caption) + kTitleBarButtons;
+}
+
+void FitCaption(QMessageBox& box) {
+  // A box is as wide as its text; a short text ("1225") would cut its
+  // caption off. A spacer row across the box's grid widens it.
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(CaptionRoom(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QString MessageBoxText(const std::string& text) {
   QString lines = QString::fromStdString(text);
@@ -67,6 +89,7 @@ MessageAnswer GuiHost::ShowMessage(const std::string& text, const std::string& c
       box_text,
       buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
       dialog_parent_);
+  FitCaption(box);
   const int answer = box.exec();
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
@@ -87,6 +110,7 @@ void GuiHost::ShowRefusal(const std::string& text) {
     box->setObjectName(QStringLiteral("RefusalBox"));
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    FitCaption(*box);
     refusal_box_ = box;
   } else {
     box->setText(box_text);

@@ -22,6 +22,9 @@ QString MessageBoxText(const std::string& text);
 // The caption of a message box; the program's title when none is named.
 QString MessageBoxCaption(const std::string& caption);
 
+// The width a message box needs for its caption in the title bar.
+int CaptionRoom(const QString& caption);
+
 // The host of the workbench: procedures yield to the Qt event loop, report
 // on the progress bar and in message boxes, and draw into the view.
 class GuiHost : public Host {

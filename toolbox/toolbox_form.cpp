@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <string>
 
@@ -185,8 +187,57 @@ void ToolboxForm::LayOut() {
   }
   Place(tbx2_, 840, 840, 255, 285);
   Place(tbx3_, 7200, 840, 255, 285);
+  FitGridBoxes();
   tbx3_->raise();
   Place(sld_, 0, 1560, 7695, 495);
+}
+
+namespace {
+
+int TextBoxWidthFor(const QLineEdit& box, const QString& text) {
+  // The box's frame and the margins a line edit keeps around its text.
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = QRect(0, 0, 100, box.height());
+  option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+  const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+  const QMargins margins = box.textMargins();
+  constexpr int kLineEditMargin = 2;  // on each side, inside the contents
+  return box.fontMetrics().horizontalAdvance(text) + (100 - contents.width()) + margins.left() +
+         margins.right() + 2 * kLineEditMargin;
+}
+
+}  // namespace
+
+void ToolboxForm::FitGridBoxes() {
+  // The start and step boxes take four digits. Beside "User:" there is no
+  // room for two such boxes in the window's font, so they take the largest
+  // smaller one that fits; the step box keeps to the window's right edge
+  // and the start box to its left, one pixel apart.
+  QRadioButton* user = opt_[3];
+  QStyle* style = user->style();
+  const int caption_right =
+      fra_->x() + user->x() + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, user) +
+      style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, user) +
+      user->fontMetrics().horizontalAdvance(user->text());
+  const QString widest = Text("8888");
+  QFont digits = font();
+  for (double points = font().pointSizeF(); points >= 6; points -= 0.5) {
+    digits.setPointSizeF(points);
+    for (QLineEdit* box : {tbx2_, tbx3_}) box->setFont(digits);
+    const int needed = 1 + TextBoxWidthFor(*tbx2_, widest) + 1 + TextBoxWidthFor(*tbx3_, widest) + 1;
+    if (caption_right + needed <= width()) break;
+  }
+  const int step_width = std::max(tbx3_->width(), TextBoxWidthFor(*tbx3_, widest));
+  const int step_left = std::max(tbx3_->x(), width() - 1 - step_width);
+  tbx3_->setGeometry(step_left, tbx3_->y(), step_width, tbx3_->height());
+  const int start_width = std::max(tbx2_->width(), TextBoxWidthFor(*tbx2_, widest));
+  // In the frame's coordinates.
+  const int start_left = std::clamp(step_left - fra_->x() - 1 - start_width,
+                                    caption_right - fra_->x() + 1, tbx2_->x());
+  tbx2_->setGeometry(start_left, tbx2_->y(), start_width, tbx2_->height());
+  // The "User:" option ends where the start box begins.
+  user->resize(std::min(user->width(), tbx2_->x() - user->x()), user->height());
 }
 
 QPushButton* ToolboxForm::Cmd(int index) const {

@@ -98,6 +98,7 @@ class ToolboxForm : public QWidget {
  private:
   void Place(QWidget* control, int left, int top, int width, int height);
   void LayOut();
+  void FitGridBoxes();
   void SizeChanged(const QString& text);
   void CellSizeChanged(int value);
   void ApplyGridPattern(int index);

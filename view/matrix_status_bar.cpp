@@ -10,6 +10,12 @@ namespace kelvora {
 
 MatrixStatusBar::MatrixStatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
+  // The small dialog font of the other windows (Arial's widths), so that the
+  // four panels and the progress bar share a window down to 640 pixels.
+  QFont small(QStringLiteral("Arial"));
+  small.setStyleHint(QFont::SansSerif);
+  small.setPointSizeF(8);
+  setFont(small);
   struct Panel {
     const char* key;
     const char* text;

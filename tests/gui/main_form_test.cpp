@@ -1,6 +1,9 @@
 #include "mainwindow/main_form.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QWheelEvent>
 #include <QMenuBar>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,6 +49,23 @@ void DoubleClick(MainForm& form, QPointF at) {
   Release(form, at);
   Send(form.Pbx(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
   Release(form, at);
+}
+
+// Counts the full redraws.
+class RedrawCountingForm : public MainForm {
+ public:
+  void RedrawMatrix() override {
+    ++redraws;
+    MainForm::RedrawMatrix();
+  }
+  int redraws = 0;
+};
+
+void Wheel(QWidget& target, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF at(10, 10);
+  QWheelEvent event(at, target.mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&target, &event);
 }
 
 // Records the keys that reach the shortcut table.
@@ -503,7 +523,11 @@ class MainFormTest : public QObject {
       title = about->windowTitle();
       for (const QLabel* label : about->findChildren<QLabel*>()) {
         ++label_count;
-        if (!about->rect().contains(label->geometry())) labels_outside << label->text();
+        // Clear of the borders by the motto's margin at the sides, and of
+        // the bottom edge.
+        const int side = TwipsToPixels(120, about->logicalDpiX()) - 1;
+        if (!about->rect().adjusted(side, 2, -side, -2).contains(label->geometry()))
+          labels_outside << label->text();
       }
       QTest::keyClick(about, Qt::Key_A);
       stayed_open_on_a = about->isVisible();
@@ -566,6 +590,128 @@ class MainFormTest : public QObject {
     form.SetShortcutKeyHandler([&keys](int key, int) { keys.push_back(key); });
     QTest::keyClick(&form.Pbx(), Qt::Key_Escape);
     QCOMPARE(keys, std::vector<int>{Qt::Key_Escape});
+  }
+
+  void TheWheelScrollsRowsColumnsAndCellSize() {
+    RedrawCountingForm form;
+    Start(form, QSize(500, 400));
+    QVERIFY(InitMatrix(form.State(), form.ProcedureHost(), 200, 28));
+    form.UpdateViewExtent();
+    std::vector<int> cell_steps;
+    form.SetCellSizeStepper([&cell_steps](int steps) { cell_steps.push_back(steps); });
+    const int lines = QApplication::wheelScrollLines();
+    const struct {
+      QWidget* over;
+      QPoint delta;  // eighths of a degree; a notch is 120
+      Qt::KeyboardModifiers modifiers;
+      int top, left;  // the origin afterwards
+      int redraws;
+    } turns[] = {
+        {&form.Pbx(), {0, -120}, Qt::NoModifier, lines, 0, 1},          // down a notch
+        {&form.Pbx(), {0, -240}, Qt::NoModifier, 3 * lines, 0, 1},      // two at once
+        {&form.Pbx(), {0, 120}, Qt::NoModifier, 2 * lines, 0, 1},       // back up one
+        {&form.Pbx(), {0, -120}, Qt::ShiftModifier, 2 * lines, lines, 1},  // columns
+        {&form.Pbx(), {-120, 0}, Qt::NoModifier, 2 * lines, 2 * lines, 1},  // a tilted wheel
+        {&form.Pbx2(), {0, -120}, Qt::NoModifier, 3 * lines, 2 * lines, 1},  // over a ruler
+        {&form.Pbx(), {0, -60}, Qt::NoModifier, 3 * lines, 2 * lines, 0},  // half a notch...
+        {&form.Pbx(), {0, -60}, Qt::NoModifier, 4 * lines, 2 * lines, 1},  // ...and the rest
+        {&form.Pbx(), {0, 10 * 120}, Qt::NoModifier, 0, 2 * lines, 1},  // stops at the top
+        {&form.Pbx(), {0, 120}, Qt::NoModifier, 0, 2 * lines, 0},       // nothing to scroll
+    };
+    for (const auto& turn : turns) {
+      form.redraws = 0;
+      Wheel(*turn.over, turn.delta, turn.modifiers);
+      QCOMPARE(form.State().TopRow, turn.top);
+      QCOMPARE(form.State().LeftCol, turn.left);
+      QCOMPARE(form.Vsb().value(), turn.top);
+      QCOMPARE(form.redraws, turn.redraws);
+    }
+    QVERIFY(cell_steps.empty());
+    // Ctrl: the cell size, one step a notch, through the slider.
+    Wheel(form.Pbx(), {0, 120}, Qt::ControlModifier);
+    Wheel(form.Pbx(), {0, -240}, Qt::ControlModifier);
+    QCOMPARE(cell_steps, (std::vector<int>{1, -2}));
+    QCOMPARE(form.State().TopRow, 0);
+  }
+
+  void CopyPutsTheViewAndTheSelectedCodesOnTheClipboard() {
+    MainForm form;
+    Start(form);
+    GraphState& state = form.State();
+    QVERIFY(state.Matrix.ToggleEdge(2, 3) == EditResult::Done);
+    QVERIFY(state.Matrix.ToggleEdge(3, 5) == EditResult::Done);
+    // Drag from (4, 2) up and left to (2, 1): rows 2..4, columns 1..2.
+    Press(form, CellPoint(form, 4, 2));
+    DragTo(form, CellPoint(form, 2, 1));
+    Release(form, CellPoint(form, 2, 1));
+    form.EditMenu(1)->trigger();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(clip != nullptr);
+    // Row 2: open, the diagonal of a vertex of degree 1; row 3: open, the edge.
+    QCOMPARE(clip->text(), QStringLiteral("0\t2\n0\t1\n0\t0\n"));
+    const QImage image = qvariant_cast<QImage>(clip->imageData());
+    QCOMPARE(image.size(), form.Pbx().size());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             form.Pbx().PersistentImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(Panel(form, kStatusPanel), QStringLiteral("Status: Ready  "));
+    // A hidden selection (a new matrix) copies the picture alone.
+    QVERIFY(InitMatrix(state, form.ProcedureHost(), 30, 10));
+    form.RedrawMatrix();
+    form.EditMenu(1)->trigger();
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+  }
+
+  void TheStatusPanelsStayReadableInANarrowWindow() {
+    MainForm form;
+    Start(form);
+    // The longest texts the panels take.
+    form.Stb().SetPanelText(kPositionPanel, "Position: (3250,3250)  ");
+    form.Stb().SetPanelText(kSelectionPanel, "Selection: 3250x3250  ");
+    form.Stb().SetPanelText(kNodesPanel, "Nodes: 10562500  ");
+    form.Stb().SetPanelText(kStatusPanel, kStatusWorkingText);
+    for (int width : {640, 700, 800, 1000, 1280, 1600}) {
+      form.resize(width, 600);
+      QTRY_COMPARE(form.ClientArea().width(), width);
+      form.LayoutControls();
+      const QRect bar = form.Pgb().isVisible() ? form.Pgb().geometry() : QRect();
+      QVERIFY2(form.Pgb().isVisible(), qPrintable(QString::number(width)));
+      QVERIFY(form.Pgb().width() <= TwipsToPixels(5655, form.logicalDpiX()));
+      QVERIFY(form.Pgb().geometry().right() < width);
+      for (const char* key : {kPositionPanel, kSelectionPanel, kNodesPanel, kStatusPanel}) {
+        QLabel* panel = form.Stb().Panel(key);
+        const QString where = QString::fromUtf8(key) + QStringLiteral(" at %1").arg(width);
+        const QRect text(panel->mapTo(&form.ClientArea(), QPoint(panel->frameWidth(), 0)),
+                         QSize(panel->fontMetrics().horizontalAdvance(panel->text()),
+                               panel->height()));
+        QVERIFY2(!text.intersects(bar), qPrintable(where));
+        QVERIFY2(panel->width() >= text.width() + 2 * panel->frameWidth(),
+                 qPrintable(where));
+        QVERIFY2(text.right() < width, qPrintable(where));
+      }
+    }
+    // A wide window keeps the bar at its full width.
+    QCOMPARE(form.Pgb().width(), TwipsToPixels(5655, form.logicalDpiX()));
+  }
+
+  void AMessageBoxIsWideEnoughForItsCaption() {
+    MainForm form;
+    int width = 0;
+    QString title;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      width = box->width();
+      title = box->windowTitle();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    form.ProcedureHost().ShowMessage("1225", "", MessageIcon::None, MessageButtons::Ok);
+    QCOMPARE(title, QStringLiteral("Kelvora"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The caption and room for the title bar's icon and three buttons.
+    QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+             qPrintable(QString::number(width)));
   }
 
   void ExitEndsTheProgram() {

@@ -1,8 +1,12 @@
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <functional>
 
@@ -126,6 +130,47 @@ class WorkbenchTest : public QObject {
     QCOMPARE(int(workbench.Main().State().Matrix(1, 1)), 254);
   }
 
+  void VerifyAfterANewSizeReadsTheWholeMatrix() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    Answers answers(workbench.Main());
+    MainForm& main = workbench.Main();
+    workbench.Toolbox().SetSizeText(QStringLiteral("325"));
+    // A completed 5 x 4 selection from (20, 30), as the mouse leaves it.
+    GraphState& state = main.State();
+    state.CursorRow = 20;
+    state.CursorCol = 30;
+    state.SelRows = 5;
+    state.SelCols = 4;
+    state.SelectionVisible = true;
+    main.ToolsMenu(1)->trigger();
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].endsWith(QStringLiteral(" > Total cells: 20")),
+             qPrintable(answers.messages[0]));
+    // The size box now says 32: the selection is gone from view and the
+    // whole 32-vertex matrix is verified.
+    answers.messages.clear();
+    workbench.Toolbox().Tbx()->setText(QStringLiteral("32"));
+    main.ToolsMenu(1)->trigger();
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].startsWith(QStringLiteral("Matrix summary:\n > 1024 blanks")),
+             qPrintable(answers.messages[0]));
+  }
+
+  void CtrlWheelMovesTheCellSizeSlider() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    const int before = workbench.Toolbox().CellSizeValue();
+    for (const auto& [delta, expected] : {std::pair{120, before + 1}, std::pair{-360, before - 2}}) {
+      const QPointF at(10, 10);
+      QWheelEvent wheel(at, workbench.Main().Pbx().mapToGlobal(at), QPoint(), QPoint(0, delta),
+                        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&workbench.Main().Pbx(), &wheel);
+      QCOMPARE(workbench.Toolbox().CellSizeValue(), expected);
+      QCOMPARE(int(workbench.Main().State().CellSize), expected);
+    }
+  }
+
   void ASecondProcedureDuringARunIsRefused() {
     WorkbenchWindows workbench;
     Start(workbench);
@@ -144,6 +189,55 @@ class WorkbenchTest : public QObject {
     QVERIFY(bool(InitMatrix(reference, quiet, kRoom, workbench.Main().State().DoubleDegree)));
     QVERIFY(AutoComplete(reference, quiet).end == RunEnd::Finished);
     QVERIFY(workbench.Main().State().Matrix == reference.Matrix);
+  }
+
+  void ARefusalOnScreenDoesNotHoldUpTheRun() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    MakeRoom(workbench);
+    // No answerer: the real boxes. A modal one would wait here for ever; this
+    // closes it after a while and records that it was there.
+    bool modal_box_seen = false;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&modal_box_seen] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal_box_seen = true;
+        modal->close();
+      }
+    });
+    watchdog.start(3000);
+    bool ran_while_busy = false;
+    bool returned_while_busy = false;
+    DuringTheRun(
+        workbench.Main(),
+        [&] {
+          workbench.Toolbox().Cmd(6)->click();  // Vacancies
+          returned_while_busy = workbench.Main().State().Busy();
+        },
+        ran_while_busy);
+    workbench.Toolbox().Cmd_Click(3);
+    watchdog.stop();
+    QVERIFY(ran_while_busy);
+    QVERIFY(!modal_box_seen);
+    QVERIFY(!workbench.Main().State().Busy());
+    // The click returned at once, and the run went on to its end while the
+    // refusal stayed on screen.
+    QVERIFY(returned_while_busy);
+    auto* box = qobject_cast<QMessageBox*>(workbench.Main().Gui().RefusalBox());
+    QVERIFY(box != nullptr);
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QCOMPARE(box->text(), QStringLiteral("Please wait: AutoComplete is still running."));
+    GraphState reference;
+    Host quiet;
+    QVERIFY(bool(InitMatrix(reference, quiet, kRoom, workbench.Main().State().DoubleDegree)));
+    QVERIFY(AutoComplete(reference, quiet).end == RunEnd::Finished);
+    QVERIFY(workbench.Main().State().Matrix == reference.Matrix);
+    // A second refusal reuses the box.
+    workbench.Main().Gui().ShowRefusal("Please wait.");
+    QCOMPARE(workbench.Main().Gui().RefusalBox(), box);
+    QCOMPARE(box->text(), QStringLiteral("Please wait."));
+    box->close();
   }
 
   void NothingReplacesTheMatrixDuringARun() {

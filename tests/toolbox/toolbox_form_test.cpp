@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -124,6 +125,46 @@ class ToolboxFormTest : public QObject {
     }
   }
 
+  void EveryTextBoxShowsFourDigits() {
+    FakeWorkbench bench;
+    ToolboxForm form(bench);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QLineEdit* box : {form.Tbx(), form.Tbx2(), form.Tbx3()}) {
+      // What a line edit shows of its text: the contents inside the frame,
+      // less the text margins and the two pixels it keeps on each side.
+      QStyleOptionFrame option;
+      option.initFrom(box);
+      option.rect = box->rect();
+      option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+      const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+      const int room = contents.width() - box->textMargins().left() - box->textMargins().right() - 4;
+      for (const QString& value : {Q("3250"), Q("8888"), Q("1234")}) {
+        const int needed = box->fontMetrics().horizontalAdvance(value);
+        QVERIFY2(needed <= room, qPrintable(box->objectName() + Q(" shows %1 of %2 pixels for ")
+                                                                  .arg(room)
+                                                                  .arg(needed) +
+                                            value));
+      }
+      // Wholly inside the window, over no other control.
+      const QRect place(box->mapTo(&form, QPoint(0, 0)), box->size());
+      QVERIFY2(form.rect().contains(place), qPrintable(box->objectName()));
+    }
+    const auto on_form = [&form](QWidget* control) {
+      return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
+    };
+    QVERIFY(!on_form(form.Tbx2()).intersects(on_form(form.Tbx3())));
+    // The caption of "User:" ends before the start box begins.
+    QRadioButton* user = form.Opt(3);
+    QStyle* style = user->style();
+    const int caption_right = on_form(user).left() +
+                              style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, user) +
+                              style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, user) +
+                              user->fontMetrics().horizontalAdvance(user->text());
+    QVERIFY2(caption_right <= on_form(form.Tbx2()).left(),
+             qPrintable(Q("%1 > %2").arg(caption_right).arg(on_form(form.Tbx2()).left())));
+  }
+
   void HasEveryControlWithItsCaptionAndPlace() {
     FakeWorkbench bench;
     ToolboxForm form(bench);
@@ -198,15 +239,22 @@ class ToolboxFormTest : public QObject {
     for (int i = 1; i <= 3; ++i) {
       QCOMPARE(form.Opt(i)->text(), Q(options[i - 1]));
       QCOMPARE(form.Opt(i)->parentWidget(), form.Fra());
-      QCOMPARE(form.Opt(i)->geometry(), option_places[i - 1]);
+      // "User:" gives up the part of its width that the start box needs.
+      QCOMPARE(form.Opt(i)->pos(), option_places[i - 1].topLeft());
+      QCOMPARE(form.Opt(i)->height(), option_places[i - 1].height());
+      QVERIFY(form.Opt(i)->width() <= option_places[i - 1].width());
+      if (i < 3) QCOMPARE(form.Opt(i)->width(), option_places[i - 1].width());
       QCOMPARE(form.Opt(i)->isChecked(), i == 1);
     }
     QCOMPARE(form.Tbx2()->parentWidget(), form.Fra());
     QCOMPARE(form.Tbx2()->text(), Q("0"));
-    QCOMPARE(form.Tbx2()->geometry(), rect(840, 840, 255, 285));
+    // The grid boxes keep their rows; their widths fit four digits (below).
+    QCOMPARE(form.Tbx2()->y(), rect(840, 840, 255, 285).y());
+    QCOMPARE(form.Tbx2()->height(), rect(840, 840, 255, 285).height());
     QCOMPARE(form.Tbx3()->parentWidget(), &form);
     QCOMPARE(form.Tbx3()->text(), Q("5"));
-    QCOMPARE(form.Tbx3()->geometry(), rect(7200, 840, 255, 285));
+    QCOMPARE(form.Tbx3()->y(), rect(7200, 840, 255, 285).y());
+    QCOMPARE(form.Tbx3()->height(), rect(7200, 840, 255, 285).height());
     // Over the frame's right edge, and drawn above it.
     QVERIFY(form.Fra()->geometry().contains(form.Tbx3()->geometry().topLeft()));
     QCOMPARE(form.childAt(form.Tbx3()->geometry().center()), form.Tbx3());
