@@ -121,6 +121,19 @@ std::string FormatGeneral(double value, char decimal_separator) {
   return text;
 }
 
+std::string FormatShortestSingle(float value, char decimal_separator) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0.0f) return "0";
+  char buffer[64];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const char* end = result.ec == std::errc() ? result.ptr : buffer;
+  std::string text(static_cast<const char*>(buffer), end);
+  UseSeparator(text, decimal_separator);
+  return text;
+}
+
 std::string FormatPicture(double value, std::string_view picture, char decimal_separator) {
   const std::size_t point = picture.find('.');
   const std::string_view whole = picture.substr(0, point);

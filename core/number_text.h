@@ -22,6 +22,11 @@ char LocaleDecimalSeparator();
 // with "E+NN" or "E-NN" (such as 1.23456789012345E+19).
 std::string FormatGeneral(double value, char decimal_separator = LocaleDecimalSeparator());
 
+// A single-precision number in its shortest plain decimal form: the fewest
+// digits that read back as the same float (0.1f is "0.1", 185250.5f is
+// "185250.5"), with no exponent and no leading blank.
+std::string FormatShortestSingle(float value, char decimal_separator = LocaleDecimalSeparator());
+
 // A number under a picture such as "0000" (at least four digits, zero
 // padded) or "0.####" (at most four decimals, trailing zeros and a bare
 // decimal point dropped). Only pictures of '0', '#' and one '.' are known.

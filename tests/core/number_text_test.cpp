@@ -76,6 +76,22 @@ TEST(NumberTextTest, FormatPicture) {
   EXPECT_EQ(FormatPicture(0.25, "0.####", ','), "0,25");
 }
 
+TEST(NumberTextTest, FormatShortestSingle) {
+  // The fewest digits that read back as the same float, never its double
+  // expansion (0.1f is 0.100000001490116 as a double) nor an exponent.
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.1f, "0.1"},          {185250.0f, "185250"}, {185250.5f, "185250.5"},
+      {2.35f, "2.35"},        {0.0f, "0"},           {-12.5f, "-12.5"},
+      {0.0001f, "0.0001"},    {16777216.0f, "16777216"},
+      {1.0f / 3.0f, "0.33333334"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatShortestSingle(c.value, '.'), c.text) << c.value;
+  EXPECT_EQ(FormatShortestSingle(7.25f, ','), "7,25");
+}
+
 // Under a locale that writes a decimal comma, as the GUI toolkit adopts the
 // user's locale at start-up. Where the system has no such locale compiled,
 // one is compiled into a temporary folder from the system's locale sources.
