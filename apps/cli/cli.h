@@ -33,6 +33,7 @@ struct Operation {
 // The operations of each group of procedures.
 std::vector<Operation> CoreOperations();
 std::vector<Operation> ToolboxOperations();
+std::vector<Operation> RandomFillOperations();
 std::vector<Operation> ViewOperations();
 std::vector<Operation> AnalysisOperations();
 std::vector<Operation> SequenceOperations();

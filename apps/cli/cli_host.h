@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,9 @@ class CliHost : public Host {
   void ShowNotice(const std::string& text) override;
   void SetProgressMaximum(int maximum) override;
   void SetProgressValue(int value) override;
+  // The properties panel of a run: the values written last, by index.
+  void SetPropertyLabel(int index, const std::string& text) override { labels_[index] = text; }
+  const std::map<int, std::string>& PropertyLabels() const { return labels_; }
 
   // Ends a progress line, if one is showing.
   void FinishProgress();
@@ -29,6 +33,7 @@ class CliHost : public Host {
   bool progress_ = false;
   int maximum_ = 0;
   int last_percent_ = -1;
+  std::map<int, std::string> labels_;
 };
 
 }  // namespace kelvora::cli

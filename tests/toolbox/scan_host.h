@@ -42,8 +42,10 @@ class ScanHost : public RecordingHost {
     pixels.clear();
   }
   void SetPixel(int x, int y, Rgb colour) override { pixels.push_back({x, y, colour}); }
-  std::optional<std::string> InputBox(const std::string& prompt, const std::string&) override {
+  std::optional<std::string> InputBox(const std::string& prompt,
+                                      const std::string& title) override {
     prompts.push_back(prompt);
+    titles.push_back(title);
     if (answers.empty()) return std::nullopt;
     std::optional<std::string> next = answers.front();
     answers.pop_front();
@@ -57,6 +59,7 @@ class ScanHost : public RecordingHost {
   int clears = 0;
   std::deque<std::optional<std::string>> answers;
   std::vector<std::string> prompts;
+  std::vector<std::string> titles;
 };
 
 // The Petersen graph, the Moore graph of degree 3 on 10 vertices: the outer
