@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "toolbox/random_fill.h"
 #include "toolbox/toolbox_commands.h"
 #include "view/grid_pattern.h"
 #include "view/view_geometry.h"
@@ -277,6 +278,16 @@ void ToolboxForm::Cmd_Click(int index) {
     case 3:
       if (Finished(AutoComplete(state, host))) EndWithRedraw();
       return;
+    case 4: {
+      // Random Fill redraws after every row itself.
+      const RunResult result = RandomFill(state, host);
+      if (result.end == RunEnd::Stopped) return;
+      // A refused answer ends the command like a finished run; a refusal
+      // because another procedure runs leaves the status to that one.
+      if (result.end == RunEnd::Refused) Report(result.refusal);
+      EndReadyOnly();
+      return;
+    }
     case 5:
       if (Finished(DrawMap(state, host))) EndReadyOnly();
       return;
@@ -295,8 +306,8 @@ void ToolboxForm::Cmd_Click(int index) {
       EndWithRedraw();
       return;
     default:
-      // 8, 9 and any other index have no command; Random Fill (4), Smart
-      // Fill (7), Fill & Spread (10) and Fill All 2 (11) are not here yet.
+      // 8, 9 and any other index have no command; Smart Fill (7), Fill &
+      // Spread (10) and Fill All 2 (11) are not here yet.
       EndReadyOnly();
       return;
   }

@@ -9,11 +9,15 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "analysis/properties_form.h"
 #include "core/matrix_files.h"
 #include "mainwindow/workbench_windows.h"
 #include "toolbox/matrix_scans.h"
+#include "toolbox/random_fill.h"
 #include "toolbox/toolbox_form.h"
 
 namespace kelvora {
@@ -50,6 +54,14 @@ void DuringTheRun(MainForm& form, std::function<void()> action, bool& ran_while_
 }
 
 }  // namespace
+
+namespace testing {
+// Keeps the values written into the properties panel.
+struct LabelRecorder : Host {
+  void SetPropertyLabel(int index, const std::string& text) override { labels[index] = text; }
+  std::map<int, std::string> labels;
+};
+}  // namespace testing
 
 class WorkbenchTest : public QObject {
   Q_OBJECT
@@ -274,6 +286,41 @@ class WorkbenchTest : public QObject {
     QVERIFY(rebuilt.RebuildPathCounts() == EditResult::Done);
     QVERIFY(rebuilt == workbench.Main().State().Matrix);
     QVERIFY(!workbench.Main().State().Busy());
+  }
+
+  void RandomFillRunsFromTheToolbox() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    workbench.Toolbox().SetSizeText(QStringLiteral("26"));
+    GraphState& state = workbench.Main().State();
+    state.CursorRow = 1;
+    state.CursorCol = 1;
+    state.SelRows = 2;
+    state.SelCols = 26;
+    QStringList asked;
+    workbench.Main().Gui().SetInputAnswerer([&asked](const QString& prompt, const QString& title) {
+      asked << prompt << title;
+      return std::optional<std::string>("4");
+    });
+    workbench.Toolbox().Cmd_Click(4);
+    QCOMPARE(asked, (QStringList{QStringLiteral("Iterations"),
+                                 QStringLiteral("Enter number of iterations:")}));
+    QVERIFY(!state.Busy());
+
+    // The same as the procedure gives on its own, and the panel shows the
+    // figures it wrote.
+    GraphState reference;
+    testing::LabelRecorder labels;
+    QVERIFY(bool(InitMatrix(reference, labels, 26, state.DoubleDegree)));
+    reference.SelRows = 2;
+    reference.SelCols = 26;
+    QVERIFY(RandomFillWithTrials(reference, labels, 4, {1}).end == RunEnd::Finished);
+    QVERIFY(state.Matrix == reference.Matrix);
+    for (int index : {8, 12}) {
+      auto* label = workbench.Properties().findChild<QLabel*>(QStringLiteral("Lbl%1").arg(index));
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->text(), QString::fromStdString(labels.labels[index]));
+    }
   }
 
   void ClosingDuringARunEndsCleanly() {

@@ -33,6 +33,7 @@ class FakeWorkbench : public Workbench {
       ScanHost::UpdateViewExtent();
       workbench_.UpdateViewExtent();
     }
+    void RedrawMatrix() override { workbench_.RedrawMatrix(); }
 
    private:
     FakeWorkbench& workbench_;

@@ -581,8 +581,40 @@ class ToolboxFormTest : public QObject {
     QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
   }
 
+  void RandomFillAsksRedrawsEveryRowAndEndsReady() {
+    Open("5");
+    State().CursorRow = 1;
+    State().CursorCol = 1;
+    State().SelRows = 3;
+    State().SelCols = 5;
+    bench_->host.answers = {std::string("2")};
+    QTest::mouseClick(form_->Cmd(4), Qt::LeftButton);
+    QCOMPARE(bench_->host.prompts, std::vector<std::string>{"Iterations"});
+    QCOMPARE(bench_->host.titles, std::vector<std::string>{"Enter number of iterations:"});
+    QCOMPARE(bench_->redraws, 3);  // one per row; the ending draws nothing more
+    QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+    QVERIFY(bench_->host.messages.empty());
+    // Rows 1 to 3 each chose their leftmost vacancy: every trial of every
+    // candidate completes the five-cycle.
+    CellMatrix expected(5);
+    for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}}) (void)expected.ToggleEdge(a, b);
+    QCOMPARE(State().Matrix, expected);
+    QCOMPARE(bench_->host.labels[8], std::string("10"));
+    QCOMPARE(bench_->host.labels[12], std::string("100%"));
+    QVERIFY(!State().Busy());
+
+    Reset();
+    bench_->host.answers = {std::nullopt};
+    form_->Cmd_Click(4);
+    QCOMPARE(Messages(),
+             (std::vector<std::string>{"Random Fill was cancelled. The matrix is unchanged."}));
+    QCOMPARE(State().Matrix, expected);
+    QCOMPARE(bench_->redraws, 0);
+    QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+  }
+
   void ASecondLongProcedureDuringAYieldIsRefused() {
-    for (int second : {3, 5, 6, 12}) {
+    for (int second : {3, 4, 5, 6, 12}) {
       Open("120");
       State().SelRows = 20;
       State().SelCols = 20;
