@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/refused_edits.h"
 
 namespace kelvora {
 
@@ -100,7 +101,7 @@ constexpr const char* kName = "Random Fill";
 RunResult Refused(std::string message) { return {RunEnd::Refused, std::move(message)}; }
 
 RunResult FillRows(GraphState& state, Host& host, std::int32_t trials,
-                   const RandomFillOptions& options) {
+                   const RandomFillOptions& options, RefusedEdits& refused) {
   const int n = state.Matrix.size();
   const int d = state.DoubleDegree;
   CompletionPool pool(options.threads);
@@ -135,7 +136,7 @@ RunResult FillRows(GraphState& state, Host& host, std::int32_t trials,
           best_col = candidates[i].b;
         }
       }
-      if (best != 0) (void)state.Matrix.ToggleEdge(r, best_col);
+      if (best != 0) refused.Record(state.Matrix.ToggleEdge(r, best_col), r, best_col);
     }
     host.RedrawMatrix();
     if (!host.Yield() || state.Matrix.size() != n) return {RunEnd::Stopped, {}};
@@ -146,25 +147,37 @@ RunResult FillRows(GraphState& state, Host& host, std::int32_t trials,
 }  // namespace
 
 RunResult RandomFill(GraphState& state, Host& host, const RandomFillOptions& options) {
-  LongProcedureGuard guard(state, kName);
-  if (!guard.acquired()) return Refused(guard.Refusal().message());
-  std::int32_t trials = 0;
-  if (Status status =
-          ParseTrialCount(host.InputBox("Iterations", "Enter number of iterations:"), trials);
-      !status) {
-    return Refused(status.message());
+  RefusedEdits refused;
+  RunResult result;
+  {
+    LongProcedureGuard guard(state, kName);
+    if (!guard.acquired()) return Refused(guard.Refusal().message());
+    std::int32_t trials = 0;
+    if (Status status =
+            ParseTrialCount(host.InputBox("Iterations", "Enter number of iterations:"), trials);
+        !status) {
+      return Refused(status.message());
+    }
+    result = FillRows(state, host, trials, options, refused);
   }
-  return FillRows(state, host, trials, options);
+  if (result.end == RunEnd::Finished) refused.Report(host, kName);
+  return result;
 }
 
 RunResult RandomFillWithTrials(GraphState& state, Host& host, std::int32_t trials,
                                const RandomFillOptions& options) {
-  LongProcedureGuard guard(state, kName);
-  if (!guard.acquired()) return Refused(guard.Refusal().message());
-  if (trials < 1) {
-    return Refused("The number of iterations must be at least 1." + std::string(kUnchanged));
+  RefusedEdits refused;
+  RunResult result;
+  {
+    LongProcedureGuard guard(state, kName);
+    if (!guard.acquired()) return Refused(guard.Refusal().message());
+    if (trials < 1) {
+      return Refused("The number of iterations must be at least 1." + std::string(kUnchanged));
+    }
+    result = FillRows(state, host, trials, options, refused);
   }
-  return FillRows(state, host, trials, options);
+  if (result.end == RunEnd::Finished) refused.Report(host, kName);
+  return result;
 }
 
 }  // namespace kelvora

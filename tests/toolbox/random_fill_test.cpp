@@ -407,6 +407,22 @@ TEST(RandomFillTest, EditsMadeWhileARowIsScoredAreUndone) {
   EXPECT_EQ(state.Matrix, undisturbed.Matrix);
 }
 
+TEST(RandomFillTest, AWinnerThatCannotBePlacedIsReported) {
+  // With the odd degree value 23 vertex 1 never counts as saturated: after
+  // 127 edges its diagonal is 254, and one more edge would leave the byte.
+  CellMatrix star(132);
+  for (int v = 2; v <= 128; ++v) ASSERT_EQ(star.ToggleEdge(1, v), EditResult::Done);
+  GraphState state = StateWith(star, 23);
+  Select(state, 1, 129, 1, 4);
+  FillHost host;
+  ASSERT_EQ(RandomFillWithTrials(state, host, 1, {2}).end, RunEnd::Finished);
+  EXPECT_EQ(state.Matrix, star);
+  EXPECT_EQ(host.notices,
+            std::vector<std::string>{"Random Fill could not place 1 edge: a cell code would have "
+                                     "left 0..255. The first was at row 1, column 129."});
+  EXPECT_EQ(host.redraws, 1);
+}
+
 TEST(RandomFillCliTest, FillsTheSelectionAndPrintsTheFiguresItLeaves) {
   testing::TemporaryFolder folder;
   const std::string path = folder.File("five.txt");
