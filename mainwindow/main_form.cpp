@@ -14,7 +14,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "core/file_access.h"
 #include "core/matrix_files.h"
+#include "core/message_text.h"
 #include "core/selection.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/file_names.h"
@@ -496,9 +498,9 @@ void MainForm::ExportBitmap(const QString& path) {
     const std::array<PictureBox*, 3> boxes{pbx_, pbx2_, pbx3_};
     for (std::size_t k = 0; k < names.size(); ++k) {
       const QByteArray bytes = boxes[k]->BitmapBytes();
-      const Status written = bytes.isEmpty()
-                                 ? Status::Error("The bitmap " + names[k] + " could not be made.")
-                                 : WriteFileAtomically(names[k], bytes.toStdString());
+      const Status written =
+          bytes.isEmpty() ? Status::Error("The bitmap " + Quoted(names[k]) + " cannot be made.")
+                          : WriteFileSafely(names[k], bytes.toStdString());
       if (!written) {
         Report(written);
         break;

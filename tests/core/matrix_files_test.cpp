@@ -113,6 +113,12 @@ TEST_F(MatrixFilesTest, ImportReadsFieldsAsAStream) {
       {"line feeds only", "5,4\n2,5,\n1,3,\n2,4,\n3,5,\n1,4,\n"},
       {"a list running on into the next line", "5,4\r\n2,5\r\n,1,3,\r\n2,4,\r\n3,5,\r\n1,4,"},
       {"spaces around numbers", "5, 4\r\n 2 ,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n"},
+      // The comma after D belongs to the first line and ends no vertex.
+      {"a comma after the degree", "5,4,\r\n2,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n"},
+      {"a byte-order mark", "\xEF\xBB\xBF" "5,4\r\n2,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n"},
+      {"blank lines after the last vertex",
+       "5,4\r\n2,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n\r\n  \r\n\t\n\n"},
+      {"signs", "5,+4\r\n+2,5,\r\n1,3,-0\r\n2,4,\r\n3,5,\r\n1,4,\r\n"},
   };
   MakeFiveCycle();
   const CellMatrix cycle = state.Matrix;
@@ -180,21 +186,39 @@ TEST_F(MatrixFilesTest, RefusedFilesLeaveTheMatrixAlone) {
     WriteBytes(folder.File(c.name), c.bytes);
     ExpectRefused(LoadMatrixFile(state, host, folder.File(c.name)), c.words);
   }
-  ExpectRefused(LoadMatrixFile(state, host, folder.File("missing.mdf")), "does not exist");
+  ExpectRefused(LoadMatrixFile(state, host, folder.File("missing.mdf")), "no such file");
   EXPECT_FALSE(std::filesystem::exists(folder.File("missing.mdf")));
   ExpectRefused(LoadMatrixFile(state, host, folder.path().string()), "folder");
 
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
     const char* words;
   } texts[] = {
       {"column above N", "3,2\r\n2,\r\n4,\r\n\r\n",
        "line 3, field 1: the column 4 lies outside 1..3"},
       {"negative column", "3,2\r\n2,-1,\r\n\r\n\r\n", "line 2, field 2: the column -1"},
       {"ends early", "3,2\r\n2,\r\n1,\r\n", "ends before vertex 3 is complete"},
-      {"not a number", "3,2\r\n2,x,\r\n\r\n\r\n", "line 2, field 2: \"x\" is not a whole number"},
-      {"a fraction", "3,2\r\n2.5,\r\n\r\n\r\n", "line 2, field 1: \"2.5\" is not a whole number"},
+      {"not a number", "3,2\r\n2,x,\r\n\r\n\r\n", "line 2, field 2: 'x' is not a whole number"},
+      {"a fraction", "3,2\r\n2.5,\r\n\r\n\r\n", "line 2, field 1: '2.5' is not a whole number"},
+      {"two signs", "3,2\r\n+-2,\r\n\r\n\r\n", "line 2, field 1: '+-2' is not a whole number"},
+      {"a sign alone", "3,2\r\n-,\r\n\r\n\r\n", "line 2, field 1: '-' is not a whole number"},
+      {"a number too large", "3,2\r\n99999999999999999999,\r\n\r\n\r\n",
+       "line 2, field 1: '99999999999999999999' is too large"},
+      {"a self-loop", "3,2\r\n2,\r\n1,2,\r\n\r\n", "line 3, field 2: vertex 2 lists itself"},
+      {"a first line without the degree", "5\r\n2,5,\r\n1,3,\r\n2,4,\r\n3,5,\r\n1,4,\r\n",
+       "line 1, field 2: the first line ends before the degree value"},
+      {"an empty degree", "3,\r\n\r\n\r\n\r\n", "line 1, field 2: the degree value is missing"},
+      {"a third number on the first line", "3,2,1\r\n\r\n\r\n\r\n",
+       "line 1, field 3: the first line holds more than the graph size and the degree value"},
+      {"text after the last vertex", "3,2\r\n2,\r\n1,\r\n\r\n\r\nthis is not a graph\r\n",
+       "line 6: there is text after the last vertex: 'this is not a graph'"},
+      {"a field after the last vertex", "3,2\r\n2,\r\n1,\r\n,7\r\n",
+       "line 4: there is text after the last vertex: ',7'"},
+      {"a NUL byte", std::string("3,2\r\n2\0,\r\n\r\n\r\n", 14),
+       "line 2, field 1: '2\\x00' is not a whole number"},
+      {"control bytes and a non-breaking space", "3,2\r\n\x01\xC2\xA0" "2,\r\n\r\n\r\n",
+       "line 2, field 1: '\\x01\\xC2\\xA0" "2' is not a whole number"},
       {"quotes", "3,2\r\n\"2\",\r\n\r\n\r\n", "is not a whole number"},
       {"size too small", "1,0\r\n\r\n", "line 1, field 1: the graph size 1"},
       {"size too large", "4000,2\r\n", "outside the range 2 to 3250"},
@@ -220,6 +244,33 @@ TEST_F(MatrixFilesTest, RefusedFilesLeaveTheMatrixAlone) {
   EXPECT_EQ(state.Matrix(1, 2), 0);
 }
 
+TEST_F(MatrixFilesTest, ReadsStopAtWhatTheFormatCanNeed) {
+  MakeFiveCycle();
+  Keep();
+  // Endless input: a reader that read to the end would never return.
+  ExpectRefused(LoadMatrixFile(state, host, "/dev/zero"), "the graph size 0, which lies outside");
+  ExpectRefused(ImportMatrixText(state, host, "/dev/zero"), "longer than the 64 MiB");
+
+  // A text one byte longer than the bound is refused even though it starts
+  // like a matrix; one of exactly the bound is read.
+  const std::string text = folder.File("long.txt");
+  const std::string head = "2,2\r\n2,\r\n1,\r\n";
+  WriteBytes(text, head + std::string(kMatrixTextMaxBytes + 1 - head.size(), ' '));
+  ExpectRefused(ImportMatrixText(state, host, text), "longer than the 64 MiB");
+  std::filesystem::resize_file(text, kMatrixTextMaxBytes);
+  ASSERT_TRUE(ImportMatrixText(state, host, text));
+  EXPECT_EQ(state.GraphSize, 2);
+  EXPECT_EQ(state.Matrix(1, 2), 1);
+
+  // A sparse file of 2 GB whose first bytes are a small matrix loads.
+  const std::string sparse = folder.File("sparse.mdf");
+  WriteBytes(sparse, std::string("\x02\x00\x02\x00\x00\x01\x01\x00", 8));
+  std::filesystem::resize_file(sparse, std::uintmax_t{2} << 30);
+  ASSERT_TRUE(LoadMatrixFile(state, host, sparse));
+  EXPECT_EQ(state.Matrix(2, 1), 1);
+  EXPECT_EQ(state.Matrix(1, 2), 1);
+}
+
 TEST_F(MatrixFilesTest, FailedWritesLeaveNoFileBehind) {
   MakeFiveCycle();
   const std::string nowhere = folder.File("no-such-folder/m.mdf");
@@ -239,20 +290,22 @@ TEST_F(MatrixFilesTest, AWriteThatRunsOutOfRoomKeepsTheOldFileAndLeavesNothing) 
   WriteBytes(mdf, "old");
   WriteBytes(txt, "old text");
   // A limit on the file size fails the writes part-way, as a full disk
-  // does, and binds root as well.
+  // does, and binds root as well. Its signal keeps the default action,
+  // which would end this test: the writer must hold it off.
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
   const rlimit saved = limit;
   limit.rlim_cur = 12;
-  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  void (*const handler)(int) = std::signal(SIGXFSZ, SIG_DFL);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const Status saved_mdf = SaveMatrixFile(state, mdf);
   const Status exported = ExportMatrixText(state, txt);
   setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, handler);
+  void (*const after)(int) = std::signal(SIGXFSZ, handler);
 
+  EXPECT_EQ(after, SIG_DFL) << "the writer must restore the signal's action";
   ASSERT_FALSE(saved_mdf);
-  EXPECT_NE(saved_mdf.message().find("could not be written completely"), std::string::npos)
+  EXPECT_NE(saved_mdf.message().find("the file size limit was reached"), std::string::npos)
       << saved_mdf.message();
   EXPECT_FALSE(exported);
   EXPECT_EQ(ReadBytes(mdf), "old");
