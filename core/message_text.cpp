@@ -122,32 +122,45 @@ std::string SystemReason(int error) {
 }
 
 std::string CommandLineText(std::string_view message) {
+  // Whether a plain word (a capital, then small letters) starts at `at`; a
+  // name with inner capitals or other signs ("AutoComplete", "R/C", "N-1")
+  // keeps its case.
+  auto plain_word_at = [](std::string_view text, std::size_t at) {
+    if (at >= text.size() || !IsUpper(text[at])) return false;
+    std::size_t end = at + 1;
+    while (end < text.size() && IsLower(text[end])) ++end;
+    return end == text.size() ||
+           std::string_view(" :,;.").find(text[end]) != std::string_view::npos;
+  };
+  auto lowered = [](char c) { return static_cast<char>(c - 'A' + 'a'); };
+
   std::string text;
   text.reserve(message.size());
+  bool sentence_start = true;
   for (std::size_t at = 0; at < message.size(); ++at) {
-    if (message[at] == '\r' || message[at] == '\n') {
+    const char c = message[at];
+    if (c == '\r' || c == '\n') {
+      // The lines of a message are joined by semicolons.
       while (at + 1 < message.size() && (message[at + 1] == '\r' || message[at + 1] == '\n')) ++at;
       while (!text.empty() && text.back() == '.') text.pop_back();
       if (!text.empty() && at + 1 < message.size()) text += "; ";
+      sentence_start = true;
       continue;
     }
-    text += message[at];
+    // A full stop between sentences becomes a semicolon too: "0..255. The
+    // first ..." gives "0..255; the first ...".
+    if (c == '.' && at + 2 < message.size() && message[at + 1] == ' ' &&
+        (at == 0 || message[at - 1] != '.') && plain_word_at(message, at + 2)) {
+      text += "; ";
+      ++at;
+      sentence_start = true;
+      continue;
+    }
+    text += sentence_start && plain_word_at(message, at) ? lowered(c) : c;
+    sentence_start = false;
   }
   const bool ellipsis = text.size() >= 3 && text.compare(text.size() - 3, 3, "...") == 0;
-  if (!text.empty() && text.back() == '.' && !ellipsis) {
-    text.pop_back();
-  }
-  // A plain first word (a capital, then small letters) is lowered; a name
-  // with inner capitals or digits keeps its case.
-  std::size_t end = 0;
-  while (end < text.size() && (IsUpper(text[end]) || IsLower(text[end]))) ++end;
-  bool plain = end > 0 && IsUpper(text[0]);
-  for (std::size_t k = 1; plain && k < end; ++k) plain = IsLower(text[k]);
-  if (plain && end < text.size() &&
-      std::string_view(" :,;.").find(text[end]) == std::string_view::npos) {
-    plain = false;  // "R/C", "N-1" and the like are names
-  }
-  if (plain) text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (!text.empty() && text.back() == '.' && !ellipsis) text.pop_back();
   return text;
 }
 

@@ -184,6 +184,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
       return fail(operation.name, "there is no matrix yet; start with --size, --load or --import");
     }
     const ViewPlace before = ViewPlace::Of(state);
+    host.SetOperation(operation.name);
     const Status status = operation.run(context, step.argument);
     host.FinishProgress();
     if (!operation.keeps_history) history.Record(state, operation.name, before);

@@ -1,5 +1,7 @@
 #include "apps/cli/cli_host.h"
 
+#include "core/message_text.h"
+
 namespace kelvora::cli {
 
 CliHost::CliHost(std::ostream& out, std::ostream& err, bool progress_on_terminal)
@@ -23,11 +25,9 @@ MessageAnswer CliHost::ShowMessage(const std::string& text, const std::string& /
 
 void CliHost::ShowNotice(const std::string& text) {
   FinishProgress();
-  std::string line = text;
-  for (char& c : line) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  err_ << "kelvora-cli: " << line << '\n';
+  err_ << "kelvora-cli: ";
+  if (!operation_.empty()) err_ << operation_ << ": ";
+  err_ << CommandLineText(text) << '\n';
 }
 
 void CliHost::SetProgressMaximum(int maximum) {

@@ -27,6 +27,10 @@ class CliHost : public Host {
   // Ends a progress line, if one is showing.
   void FinishProgress();
 
+  // The operation now running, such as "--autocomplete", which notices name
+  // after the program: "kelvora-cli: --autocomplete: ...".
+  void SetOperation(const std::string& name) { operation_ = name; }
+
  private:
   std::ostream& out_;
   std::ostream& err_;
@@ -34,6 +38,7 @@ class CliHost : public Host {
   int maximum_ = 0;
   int last_percent_ = -1;
   std::map<int, std::string> labels_;
+  std::string operation_;
 };
 
 }  // namespace kelvora::cli

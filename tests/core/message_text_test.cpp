@@ -46,7 +46,10 @@ TEST(MessageTextTest, SentencesBecomeCommandLineMessages) {
       {"'x.txt', line 2: bad.", "'x.txt', line 2: bad"},
       {"already in form", "already in form"},
       {"Wait...", "wait..."},
-      {"First line.\rSecond line.", "first line; Second line"},
+      {"First line.\rSecond line.", "first line; second line"},
+      {"It left 0..255. The first was at row 1.", "it left 0..255; the first was at row 1"},
+      {"Ask AutoComplete. It runs.", "ask AutoComplete; it runs"},
+      {"Stop. AutoComplete runs.", "stop. AutoComplete runs"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CommandLineText(c.sentence), c.line) << c.sentence;

@@ -91,7 +91,7 @@ TEST(RefusedEditsTest, ANoticeIsAMessageBoxUnlessTheHostSaysOtherwise) {
   cli.ShowNotice("first\rsecond");
   cli.ShowNotice("third");
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "kelvora-cli: first second\nkelvora-cli: third\n");
+  EXPECT_EQ(err.str(), "kelvora-cli: first; second\nkelvora-cli: third\n");
 }
 
 }  // namespace

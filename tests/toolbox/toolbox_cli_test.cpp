@@ -41,8 +41,8 @@ TEST(ToolboxCliTest, ReportsRefusedPlacementsOnOneLineAndGoesOn) {
   std::ostringstream err;
   ASSERT_EQ(cli::Run({"--size", "132", "--autocomplete", "--props"}, out, err), 0);
   EXPECT_EQ(err.str(),
-            "kelvora-cli: AutoComplete could not place 4 edges: a cell code would have left "
-            "0..255. The first was at row 1, column 129.\n");
+            "kelvora-cli: --autocomplete: AutoComplete could not place 4 edges: a cell code would "
+            "have left 0..255; the first was at row 1, column 129\n");
   EXPECT_EQ(out.str().rfind("Graph size: 132\n", 0), 0u) << "the run goes on";
 }
 
