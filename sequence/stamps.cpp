@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "core/matrix_files.h"
+#include "core/file_access.h"
 
 namespace kelvora {
 
@@ -29,7 +29,7 @@ std::string StampFileText(const GraphState& state) {
 }
 
 Status SaveStamp(const GraphState& state, const std::string& path) {
-  return WriteFileAtomically(path, StampFileText(state));
+  return WriteFileSafely(path, StampFileText(state));
 }
 
 namespace {

@@ -102,7 +102,7 @@ TEST(SequenceCliTest, RefusesBadInputWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {{"--stamp-load", stamp}, "Line 2 of the sequence file"},
+      {{"--stamp-load", stamp}, "line 2 of the sequence file"},
       {{"--size", "10", "--stamp-fill", "1,0,0"}, "step (third box)"},
       {{"--size", "10", "--stamp-fill", "1,50"}, "three values"},
       {{"--size", "10", "--sequence", "x"}, "whole numbers"},
