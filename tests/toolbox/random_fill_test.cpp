@@ -448,7 +448,7 @@ TEST(RandomFillCliTest, RefusesACountThatIsNotAWholePositiveNumber) {
     EXPECT_EQ(outcome.exit_status, 1) << count;
     EXPECT_EQ(outcome.out, "") << count;
     EXPECT_NE(outcome.err.find("--random-fill: "), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("The matrix is unchanged."), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("; the matrix is unchanged\n"), std::string::npos) << outcome.err;
   }
 }
 
