@@ -27,7 +27,8 @@ int CompletionPool::MachineThreads() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-CompletionPool::CompletionPool(int threads) {
+CompletionPool::CompletionPool(int threads, std::chrono::milliseconds progress_interval)
+    : progress_interval_(progress_interval) {
   const int count = threads > 0 ? threads : MachineThreads();
   scratch_.resize(static_cast<std::size_t>(count));
   // A few jobs per worker may run ahead of the counting.
@@ -136,6 +137,19 @@ std::optional<std::vector<float>> CompletionPool::Score(const CellMatrix& base, 
   };
   std::vector<Event> events;
   TrialTally tally;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last_shown = Clock::now();
+  std::int32_t unshown = -1;  // a progress value not yet shown, or -1
+  auto show = [&](std::int32_t value) {
+    const Clock::time_point now = Clock::now();
+    if (progress_interval_.count() == 0 || now - last_shown >= progress_interval_) {
+      host.SetProgressValue(value);
+      last_shown = now;
+      unshown = -1;
+    } else {
+      unshown = value;
+    }
+  };
   host.SetProgressMaximum(trials);
   std::int64_t candidate = 0;
   while (candidate < count) {
@@ -171,14 +185,20 @@ std::optional<std::vector<float>> CompletionPool::Score(const CellMatrix& base, 
     }
     for (const Event& event : events) {
       if (!event.scored) {
-        host.SetProgressValue(event.trial);
+        show(event.trial);
         continue;
       }
-      host.SetProgressValue(0);
       means.push_back(event.mean);
+      if (means.size() == candidates.size()) {
+        host.SetProgressValue(0);
+        unshown = -1;
+      } else {
+        show(0);
+      }
       if (scored) scored(means.size() - 1, event.mean);
       if (means.size() < candidates.size()) host.SetProgressMaximum(trials);
     }
+    if (unshown >= 0 && Clock::now() - last_shown >= progress_interval_) show(unshown);
     if (!host.Yield()) {
       std::unique_lock<std::mutex> lock(mutex_);
       EndRound(lock);

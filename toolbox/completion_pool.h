@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,12 @@ struct TrialTally {
 class CompletionPool {
  public:
   // `threads` workers; 0 or less means one for every core of the machine.
-  explicit CompletionPool(int threads = 0);
+  // The progress is shown at most once every `progress_interval`; zero
+  // shows every value. A progress bar repaints at once when its value
+  // changes, which would cost more than the short trials themselves.
+  explicit CompletionPool(int threads = 0,
+                          std::chrono::milliseconds progress_interval = kProgressInterval);
+  static constexpr std::chrono::milliseconds kProgressInterval{25};
   ~CompletionPool();
   CompletionPool(const CompletionPool&) = delete;
   CompletionPool& operator=(const CompletionPool&) = delete;
@@ -57,7 +63,9 @@ class CompletionPool {
   //
   // The caller's thread hands out the trials, counts their sums in order,
   // shows each candidate's progress on `host` (maximum `trials`, the value
-  // of every trial in turn, 0 at its end) and yields while the workers run.
+  // of every trial in turn, 0 at its end; values coming sooner than the
+  // progress interval are left out, but never the last 0) and yields while
+  // the workers run.
   // Nothing when a yield answered false; the workers are then stopped.
   // `base` and `candidates` must stay untouched until the call returns.
   std::optional<std::vector<float>> Score(const CellMatrix& base, int double_degree,
@@ -81,6 +89,7 @@ class CompletionPool {
   // Ends a round: no more jobs, running ones stopped, and waits for them.
   void EndRound(std::unique_lock<std::mutex>& lock);
 
+  std::chrono::milliseconds progress_interval_;
   std::vector<std::thread> workers_;
   std::vector<Scratch> scratch_;
   std::vector<std::uint32_t> pairs_;  // the row-order pairs of the size in use

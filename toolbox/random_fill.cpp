@@ -104,7 +104,7 @@ RunResult FillRows(GraphState& state, Host& host, std::int32_t trials,
                    const RandomFillOptions& options, RefusedEdits& refused) {
   const int n = state.Matrix.size();
   const int d = state.DoubleDegree;
-  CompletionPool pool(options.threads);
+  CompletionPool pool(options.threads, options.progress_interval);
   const int first_row = state.CursorRow;
   const int rows = state.SelRows;
   std::vector<VertexPair> candidates;

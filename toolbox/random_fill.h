@@ -37,6 +37,8 @@ std::optional<float> ScoreRandomCompletions(const CellMatrix& snapshot, int doub
 
 struct RandomFillOptions {
   int threads = 0;  // workers for the completions; 0: one per core
+  // How often the progress may change (CompletionPool); zero: every value.
+  std::chrono::milliseconds progress_interval = CompletionPool::kProgressInterval;
 };
 
 // Random Fill: asks for the number of trials ("Iterations", titled "Enter

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,7 +135,7 @@ TEST(RandomFillTest, AScoreIsTheMeanDiagonalSumOfItsTrials) {
       RandomCompletion(trial, 10, t);
       total += static_cast<float>(DiagonalSum(trial));
     }
-    CompletionPool pool(2);
+    CompletionPool pool(2, std::chrono::milliseconds(0));
     testing::ScanHost host;
     const std::optional<float> mean = ScoreRandomCompletions(snapshot, 10, trials, host, pool);
     ASSERT_TRUE(mean.has_value());
@@ -150,11 +151,23 @@ TEST(RandomFillTest, AScoreIsTheMeanDiagonalSumOfItsTrials) {
   }
 }
 
+TEST(RandomFillTest, ProgressComingTooOftenIsLeftOutButNotTheLastZero) {
+  const CellMatrix snapshot = RandomExactMatrix(50, 20, 3);
+  const std::vector<VertexPair> candidates = {{1, 2}, {1, 3}, {1, 4}};
+  CompletionPool pool(2, std::chrono::hours(1));
+  testing::ScanHost host;
+  const std::optional<std::vector<float>> means = pool.Score(snapshot, 14, candidates, 20, host);
+  ASSERT_TRUE(means.has_value());
+  EXPECT_EQ(means->size(), 3u);
+  EXPECT_EQ(host.progress_values, std::vector<int>{0});
+  EXPECT_EQ(host.progress_maximum, 20);
+}
+
 TEST(RandomFillTest, ATrialThatCompletesTheGraphGivesTheLargestScore) {
   // One edge short of the Petersen graph: the first trial places it. Left
   // out of the mean, the sum of that trial would make the score 0.
   for (int trials : {1, 3}) {
-    CompletionPool pool(3);
+    CompletionPool pool(3, std::chrono::milliseconds(0));
     testing::ScanHost host;
     const std::optional<float> mean =
         ScoreRandomCompletions(PetersenWithout({{1, 2}}), 6, trials, host, pool);
@@ -182,7 +195,7 @@ TEST(RandomFillTest, ATrialThatCompletesTheGraphGivesTheLargestScore) {
   ASSERT_GT(first, 1) << "the fixture needs a trial that gets stuck before one that completes";
   ASSERT_GT(stuck, 0);
   for (int threads : {1, 4}) {
-    CompletionPool pool(threads);
+    CompletionPool pool(threads, std::chrono::milliseconds(0));
     testing::ScanHost host;
     EXPECT_EQ(ScoreRandomCompletions(snapshot, 6, first + 5, host, pool), 60.0f);
     EXPECT_EQ(host.progress_values.size(), static_cast<std::size_t>(first) + 1);
@@ -313,14 +326,16 @@ TEST(RandomFillTest, EveryThreadCountGivesTheSameMatrixAndFigures) {
     GraphState reference = StateWith(c.matrix, c.d);
     Select(reference, c.row, c.col, c.rows, c.cols);
     FillHost reference_host;
-    ASSERT_EQ(RandomFillWithTrials(reference, reference_host, c.trials, {1}).end,
+    const std::chrono::milliseconds every_value(0);
+    ASSERT_EQ(RandomFillWithTrials(reference, reference_host, c.trials, {1, every_value}).end,
               RunEnd::Finished);
     ASSERT_FALSE(reference.Matrix == c.matrix) << c.name << ": something must be placed";
     for (int threads : {2, 3, 4, 7}) {
       GraphState state = StateWith(c.matrix, c.d);
       Select(state, c.row, c.col, c.rows, c.cols);
       FillHost host;
-      ASSERT_EQ(RandomFillWithTrials(state, host, c.trials, {threads}).end, RunEnd::Finished);
+      ASSERT_EQ(RandomFillWithTrials(state, host, c.trials, {threads, every_value}).end,
+                RunEnd::Finished);
       EXPECT_EQ(state.Matrix, reference.Matrix) << c.name << ", " << threads << " threads";
       EXPECT_EQ(host.labels, reference_host.labels) << c.name << ", " << threads << " threads";
       EXPECT_EQ(host.progress_values, reference_host.progress_values) << c.name;
