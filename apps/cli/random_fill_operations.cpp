@@ -32,7 +32,11 @@ std::vector<Operation> RandomFillOperations() {
   return {
       {"--random-fill", "T",
        "Random Fill of the selection, T trials per candidate; prints the figures it leaves.",
-       true, RunRandomFill},
+       true, RunRandomFill, false,
+       [](const std::string& argument, LineCheck&) {
+         std::int32_t trials = 0;
+         return ParseTrialCount(argument, trials);
+       }},
   };
 }
 

@@ -456,10 +456,10 @@ TEST(RandomFillCliTest, FillsTheSelectionAndPrintsTheFiguresItLeaves) {
   EXPECT_EQ(nothing.out, "Number of edges: 0\nGraph completion: 0%\n");
 }
 
-TEST(RandomFillCliTest, RefusesACountThatIsNotAWholePositiveNumber) {
+TEST(RandomFillCliTest, RefusesACountThatIsNotAWholePositiveNumberBeforeAnythingRuns) {
   for (const char* count : {"0", "-2", "many"}) {
     const testing::CliOutcome outcome =
-        testing::RunCli({"--size", "5", "--random-fill", count, "--props"});
+        testing::RunCli({"--size", "5", "--props", "--random-fill", count});
     EXPECT_EQ(outcome.exit_status, 1) << count;
     EXPECT_EQ(outcome.out, "") << count;
     EXPECT_NE(outcome.err.find("--random-fill: "), std::string::npos) << outcome.err;
