@@ -158,6 +158,27 @@ TEST(FileAccessTest, APipeIsWrittenInPlace) {
   EXPECT_EQ(Leftovers(folder, {"pipe"}), std::vector<std::string>());
 }
 
+TEST(FileAccessTest, ANameForAnOpenDescriptorIsWrittenInPlace) {
+  // /dev/fd/N (and /dev/stdout, which is /dev/fd/1) stands for what the
+  // descriptor has open: a regular file behind it keeps its inode.
+  TemporaryFolder folder;
+  const std::string file = folder.File("behind");
+  WriteBytes(file, "old contents");
+  const int fd = ::open(file.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ASSERT_EQ(::fstat(fd, &before), 0);
+  const Status status = WriteFileSafely("/dev/fd/" + std::to_string(fd), "new");
+  struct stat after {};
+  const bool listed = ::stat(file.c_str(), &after) == 0;
+  ::close(fd);
+  ASSERT_TRUE(status) << status.message();
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(Leftovers(folder, {"behind"}), std::vector<std::string>());
+}
+
 TEST(FileAccessTest, ReplacedFilesKeepTheirModeAndNewOnesFollowTheUmask) {
   TemporaryFolder folder;
   const struct {
