@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "apps/cli/cli.h"
+#include "core/message_text.h"
 #include "sequence/sequence_patterns.h"
 #include "sequence/stamps.h"
 
@@ -70,7 +71,13 @@ Status StampPut(Context& context, const std::string&) {
   return Status::Ok();
 }
 
-Status StampFill(Context& context, const std::string& argument) {
+Status CheckPattern(const std::string& argument, LineCheck& /*line*/) {
+  int pattern = 0;
+  return ReadPattern(argument, pattern);
+}
+
+// "T1,T2,T3" as the three boxes of the stamp fill.
+Status ReadFillSettings(const std::string& argument, FillSettings& settings) {
   std::vector<std::string> boxes;
   std::size_t begin = 0;
   for (;;) {
@@ -79,13 +86,18 @@ Status StampFill(Context& context, const std::string& argument) {
     if (comma == std::string::npos) break;
     begin = comma + 1;
   }
-  if (boxes.size() != 3) {
-    return Status::Error("\"" + argument + "\" is not three values T1,T2,T3.");
-  }
+  if (boxes.size() != 3) return Status::Error(Quoted(argument) + " is not three values T1,T2,T3");
+  return ParseFillSettings(boxes[0], boxes[1], boxes[2], settings);
+}
+
+Status CheckFillSettings(const std::string& argument, LineCheck& /*line*/) {
   FillSettings settings;
-  if (Status status = ParseFillSettings(boxes[0], boxes[1], boxes[2], settings); !status) {
-    return status;
-  }
+  return ReadFillSettings(argument, settings);
+}
+
+Status StampFill(Context& context, const std::string& argument) {
+  FillSettings settings;
+  if (Status status = ReadFillSettings(argument, settings); !status) return status;
   (void)FillStamps(context.state, context.host, settings);
   return Status::Ok();
 }
@@ -97,17 +109,18 @@ std::vector<Operation> SequenceOperations() {
       {"--sequence", "P",
        "Generates sequence pattern P (0..3 Smart Patterns, 10 rows, 11 columns, 12 diagonals) "
        "and sends it, as the Enter key does.",
-       true, Sequence},
+       true, Sequence, false, CheckPattern},
       {"--list-sequence", "P", "Prints the items pattern P generates, one per line, unsent.",
-       true, ListItems},
+       true, ListItems, false, CheckPattern},
       {"--stamp-save", "FILE", "Saves the edge cells of the selection as a sequence file.", true,
-       StampSave},
-      {"--stamp-load", "FILE", "Loads a sequence file as the stamp.", false, StampLoad},
+       StampSave, false, CheckFileName},
+      {"--stamp-load", "FILE", "Loads a sequence file as the stamp.", false, StampLoad, false,
+       CheckFileName},
       {"--stamp-put", "", "Toggles the stamp's cells with its anchor at the cursor.", true,
        StampPut},
       {"--stamp-fill", "T1,T2,T3",
        "Puts the stamp along a diagonal: column offset T1, step T2, row offset T3.", true,
-       StampFill},
+       StampFill, false, CheckFillSettings},
   };
 }
 

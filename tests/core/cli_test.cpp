@@ -76,6 +76,12 @@ TEST(CliTest, ErrorsStopTheRunAndWriteNothing) {
        "'99999999999999999999' is too large"},
       {{"--size", "5", "--save", early, "--export", ""}, "the file name is empty"},
       {{"--size", "5", "--save", early, "--size", "9", "--toggle", "6,10"}, "outside 1..9"},
+      {{"--size", "5", "--save", early, "--random-fill", "many"}, "--random-fill: "},
+      {{"--size", "5", "--save", early, "--sequence", "x"}, "--sequence: 'x' is not a list"},
+      {{"--size", "5", "--save", early, "--list-sequence", "70000"}, "does not fit in 16 bits"},
+      {{"--size", "5", "--save", early, "--stamp-fill", "1,50"}, "is not three values"},
+      {{"--size", "5", "--save", early, "--stamp-fill", "1,0,0"}, "--stamp-fill: "},
+      {{"--size", "5", "--save", early, "--stamp-load", ""}, "the file name is empty"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunCli(c.arguments);
