@@ -1,6 +1,9 @@
 #include "analysis/properties.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include "core/number_text.h"
 
@@ -38,9 +41,24 @@ PropertyFigures ComputePropertyFigures(const GraphState& state) {
     return figures;
   }
   const double completion = static_cast<double>(sum) / state.DoubleDegree / state.GraphSize;
-  const double rounded = static_cast<double>(RoundHalfEven(completion * 10000.0)) / 10000.0;
-  figures.Completion = FormatGeneral(rounded * 100.0) + "%";
+  figures.Completion = CompletionText(completion);
   return figures;
+}
+
+std::string CompletionText(double completion) {
+  if (!std::isfinite(completion)) return FormatGeneral(completion) + "%";
+  // The shortest fixed text with four decimals is the exact binary value
+  // correctly rounded: c is rounded once, never c * 10000 again.
+  char buffer[400];
+  const std::to_chars_result written = std::to_chars(
+      buffer, buffer + sizeof buffer, std::fabs(completion), std::chars_format::fixed, 4);
+  if (written.ec != std::errc()) return FormatGeneral(completion * 100.0) + "%";
+  std::string digits(buffer, written.ptr);
+  digits.erase(digits.find('.'), 1);
+  // The ten-thousandths as a whole number; a hundredth of it is the percentage.
+  double ten_thousandths = 0.0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), ten_thousandths);
+  return FormatGeneral(std::copysign(ten_thousandths, completion) / 100.0) + "%";
 }
 
 void UpdateProperties(const GraphState& state, Host& host) {

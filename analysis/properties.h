@@ -35,6 +35,11 @@ struct PropertyFigures {
 };
 PropertyFigures ComputePropertyFigures(const GraphState& state);
 
+// The text of "Graph completion:" for the completion c = S / D / N: c to
+// four decimal places, rounded once from its exact value, as a percentage in
+// the general number format followed by "%" (0.123456 gives "12.35%").
+std::string CompletionText(double completion);
+
 // Rewrites the values of "Number of edges:" and "Graph completion:".
 void UpdateProperties(const GraphState& state, Host& host);
 

@@ -59,6 +59,12 @@ TEST(CliAnalysisTest, VerifyReadsOnlyTheSelectionInsideTheMatrix) {
   }
 }
 
+TEST(CliAnalysisTest, PropsRoundTheCompletionOnce) {
+  const Outcome outcome = RunCli({"--size", "400", "--toggle", "1,2", "--props"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\nGraph completion: 0.03%\n"), std::string::npos) << outcome.out;
+}
+
 TEST(CliAnalysisTest, ArrangeRenumbersIntoTheCanonicalForm) {
   testing::TemporaryFolder folder;
   const std::string path = folder.File("arranged.txt");

@@ -66,6 +66,46 @@ TEST(PropertiesTest, CompletionRoundsToFourDecimalsOfTheFraction) {
   }
 }
 
+TEST(PropertiesTest, CompletionIsRoundedOnceFromItsExactValue) {
+  // E disjoint edges give S = 4E. In each case c * 10000 rounds onto an
+  // exact half in double precision, while c itself lies above the half:
+  // 4 / 40 / 400 is 0.000250000000000000005..., and 0.00625 (13, 18, 33
+  // and 36 edges below) is 0.006250000000000000347...
+  const struct {
+    int n;
+    int edges;
+    const char* completion;
+  } cases[] = {
+      {400, 1, "0.03%"}, {260, 13, "0.63%"}, {320, 18, "0.63%"},
+      {480, 33, "0.63%"}, {512, 36, "0.63%"},
+  };
+  for (const auto& test : cases) {
+    GraphState state;
+    RecordingHost host;
+    const std::optional<SizeChoice> size = ChooseSize(test.n);
+    ASSERT_TRUE(size.has_value());
+    ASSERT_TRUE(InitMatrix(state, host, size->GraphSize, size->DoubleDegree));
+    for (int e = 0; e < test.edges; ++e) {
+      ASSERT_EQ(state.Matrix.ToggleEdge(2 * e + 1, 2 * e + 2), EditResult::Done);
+    }
+    EXPECT_EQ(ComputePropertyFigures(state).Completion, test.completion) << test.n;
+  }
+}
+
+TEST(PropertiesTest, CompletionTextOfAFraction) {
+  const struct {
+    double completion;
+    const char* text;
+  } cases[] = {
+      {0.0, "0%"},         {1.0, "100%"},       {0.5, "50%"},    {0.123456, "12.35%"},
+      {0.99995, "100%"},   {0.00004, "0%"},     {0.00005, "0.01%"},  // 0.0000500000000000000024
+      {2.5, "250%"},       {0.000149999, "0.01%"}, {1.0 / 3.0, "33.33%"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(CompletionText(test.completion), test.text) << test.completion;
+  }
+}
+
 TEST(PropertiesTest, CompletionOfTwelvePointThreeFive) {
   // S / (D N) = 30864 / (100 * 2500) = 0.123456, shown as 12.35.
   GraphState state;
