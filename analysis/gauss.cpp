@@ -3,11 +3,15 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "analysis/exact_determinant.h"
 
 namespace kelvora {
 
@@ -22,8 +26,38 @@ constexpr int kBlock = 256;
 // Blocks are factored recursively down to strips of this width, which the
 // column procedures reduce one column at a time.
 constexpr int kStrip = 8;
+// The updates of the columns right of a block run in tiles of this many
+// columns, each tile on one thread with the BLAS itself single-threaded:
+// the tiles do not depend on the number of threads, so neither does any
+// digit of the result.
+constexpr int kTile = 128;
+// The narrow updates inside a block run in tiles of this many rows.
+constexpr int kRowTile = 512;
 // The relative rounding error of one operation on doubles.
 constexpr double kRoundingUnit = std::numeric_limits<double>::epsilon();
+// The exact determinant is computed when its work, in multiply-adds, stays
+// within this (under half a second on one core, much less on several; the
+// limit does not depend on the thread count, so neither does the text).
+constexpr double kExactWorkBudget = 2e9;
+
+// Runs task(0..count-1) on up to `threads` threads, each task on one thread.
+template <typename Task>
+void RunTasks(int count, int threads, const Task& task) {
+  const int helpers = std::clamp(threads, 1, std::max(count, 1)) - 1;
+  if (helpers == 0) {
+    for (int k = 0; k < count; ++k) task(k);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int k = next++; k < count; k = next++) task(k);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(helpers));
+  for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+}
 
 double* Column(RealMatrix& gauss, int col) {
   return gauss.Values.data() +
@@ -62,10 +96,11 @@ namespace {
 // column-by-column elimination (up to rounding in the last bits).
 class BlockedReduction {
  public:
-  explicit BlockedReduction(RealMatrix& gauss)
+  BlockedReduction(RealMatrix& gauss, int threads)
       : gauss_(gauss),
         a_(gauss.Values.data()),
         n_(gauss.Rows),
+        threads_(std::max(1, threads)),
         pivot_row_(static_cast<std::size_t>(n_)) {
     for (int k = 0; k < n_; ++k) pivot_row_[static_cast<std::size_t>(k)] = k;
   }
@@ -77,7 +112,7 @@ class BlockedReduction {
       const int end = std::min(n_ - 1, begin + kBlock);
       const int stop = Factor(begin, end, outcome.Determinant);
       // Columns right of the block, up to and including the last one.
-      Update(begin, stop, end, n_);
+      UpdateInTiles(begin, stop, end, n_);
       // The factors of earlier blocks follow their rows.
       ApplyExchanges(begin, stop, 0, begin);
       if (stop < end) {
@@ -94,6 +129,8 @@ class BlockedReduction {
       }
     }
     if (n_ > 0) outcome.Determinant.Multiply(LastPivot());
+    outcome.DeterminantError =
+        outcome.Determinant.Mantissa() == 0.0 ? 0.0 : RelativeErrorBound();
     ClearFactors(0, std::max(0, n_ - 1));
     outcome.Completed = true;
     return outcome;
@@ -136,17 +173,135 @@ class BlockedReduction {
   // Brings the columns [col_begin, col_end), already up to date with every
   // elimination before `first`, up to date with the eliminations
   // first..last-1 as well.
-  void Update(int first, int last, int col_begin, int col_end) {
+  // The rows below the block go in tiles of kRowTile rows on several
+  // threads when `row_tiles` (the narrow updates inside a block).
+  void Update(int first, int last, int col_begin, int col_end, bool row_tiles = false) {
     if (last <= first || col_end <= col_begin) return;
     ApplyExchanges(first, last, col_begin, col_end);
     const int depth = last - first;
     const int width = col_end - col_begin;
     cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, depth, width, 1.0,
                 &At(first, first), n_, &At(first, col_begin), n_);
-    if (last < n_) {
-      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n_ - last, width, depth, -1.0,
-                  &At(last, first), n_, &At(first, col_begin), n_, 1.0, &At(last, col_begin), n_);
+    if (last >= n_) return;
+    auto product = [&](int row_begin, int row_end) {
+      cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, row_end - row_begin, width, depth,
+                  -1.0, &At(row_begin, first), n_, &At(first, col_begin), n_, 1.0,
+                  &At(row_begin, col_begin), n_);
+    };
+    if (!row_tiles) {
+      product(last, n_);
+      return;
     }
+    const int tiles = (n_ - last + kRowTile - 1) / kRowTile;
+    RunTasks(tiles, threads_, [&](int tile) {
+      const int from = last + tile * kRowTile;
+      product(from, std::min(n_, from + kRowTile));
+    });
+  }
+
+  // Update() of the columns [col_begin, col_end), tile by tile.
+  void UpdateInTiles(int first, int last, int col_begin, int col_end) {
+    const int tiles = (col_end - col_begin + kTile - 1) / kTile;
+    RunTasks(tiles, threads_, [&](int tile) {
+      const int from = col_begin + tile * kTile;
+      Update(first, last, from, std::min(col_end, from + kTile));
+    });
+  }
+
+  // A bound on the relative error of the product of the pivots, from the
+  // factors in place (P A = L U, L unit lower triangular below the
+  // diagonal, U on and above it). The computed factors are exact for a
+  // perturbed matrix, L U = P A + E with |E| <= g |L| |U| entrywise,
+  // g = 3 n u, so det(P A) = det(L U) det(I - (L U)^-1 E), and
+  // |det(I - F) - 1| <= (1 + ||F||)^n - 1 for ||F|| <= ||(L U)^-1|| g
+  // |||L| |U|||, in the 1-norm. ||(L U)^-1|| is estimated (the estimate,
+  // a lower bound that is rarely off by more than a factor of three, is
+  // taken three times as a margin); the rounding of the n products of
+  // the pivots adds (1 + u)^n - 1. Infinity when nothing can be said.
+  double RelativeErrorBound() {
+    const int n = n_;
+    if (n == 0) return 0.0;
+    // Column sums of |L|, then the largest column sum of |L| |U|.
+    std::vector<double> column_sums(static_cast<std::size_t>(n), 1.0);
+    for (int k = 0; k < n; ++k) {
+      const double* column = &At(0, k);
+      double sum = 1.0;
+      for (int i = k + 1; i < n; ++i) sum += std::fabs(column[i]);
+      column_sums[static_cast<std::size_t>(k)] = sum;
+    }
+    double product_norm = 0.0;
+    for (int j = 0; j < n; ++j) {
+      const double* column = &At(0, j);
+      double sum = 0.0;
+      for (int k = 0; k <= j; ++k) sum += column_sums[static_cast<std::size_t>(k)] * std::fabs(column[k]);
+      product_norm = std::max(product_norm, sum);
+    }
+    const double inverse_norm = 3.0 * InverseNormEstimate();
+    const double g = 3.0 * n * kRoundingUnit;
+    const double f = inverse_norm * g * product_norm;
+    if (!std::isfinite(f) || f >= 1.0) return std::numeric_limits<double>::infinity();
+    const double factors = std::expm1(n * std::log1p(f));
+    const double products = std::expm1(n * std::log1p(kRoundingUnit));
+    // A little more for the rounding of this computation itself.
+    return (factors + products + factors * products) * (1.0 + 1e-6) + 4 * kRoundingUnit;
+  }
+
+  // Solves L U x = b (or (L U)^T x = b) in place.
+  void Solve(std::vector<double>& x, bool transposed) {
+    if (!transposed) {
+      cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasUnit, n_, a_, n_, x.data(), 1);
+      cblas_dtrsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, n_, a_, n_, x.data(), 1);
+    } else {
+      cblas_dtrsv(CblasColMajor, CblasUpper, CblasTrans, CblasNonUnit, n_, a_, n_, x.data(), 1);
+      cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasUnit, n_, a_, n_, x.data(), 1);
+    }
+  }
+
+  // Hager's estimate of ||(L U)^-1|| in the 1-norm, with Higham's extra
+  // test vector.
+  double InverseNormEstimate() {
+    const int n = n_;
+    const auto size = static_cast<std::size_t>(n);
+    std::vector<double> x(size, 1.0 / n);
+    std::vector<double> y(size);
+    double estimate = 0.0;
+    int last_index = -1;
+    for (int step = 0; step < 5; ++step) {
+      y = x;
+      Solve(y, false);
+      double norm = 0.0;
+      for (double v : y) norm += std::fabs(v);
+      if (!std::isfinite(norm)) return std::numeric_limits<double>::infinity();
+      if (step > 0 && norm <= estimate) break;
+      estimate = norm;
+      for (std::size_t i = 0; i < size; ++i) y[i] = y[i] >= 0.0 ? 1.0 : -1.0;
+      Solve(y, true);
+      int index = 0;
+      double largest = -1.0;
+      double dot = 0.0;
+      for (int i = 0; i < n; ++i) {
+        const double v = std::fabs(y[static_cast<std::size_t>(i)]);
+        if (v > largest) {
+          largest = v;
+          index = i;
+        }
+        dot += y[static_cast<std::size_t>(i)] * x[static_cast<std::size_t>(i)];
+      }
+      if (step > 0 && (largest <= dot || index == last_index)) break;
+      last_index = index;
+      std::fill(x.begin(), x.end(), 0.0);
+      x[static_cast<std::size_t>(index)] = 1.0;
+    }
+    for (int i = 0; i < n; ++i) {
+      x[static_cast<std::size_t>(i)] =
+          (i % 2 == 0 ? 1.0 : -1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+    }
+    Solve(x, false);
+    double alternative = 0.0;
+    for (double v : x) alternative += std::fabs(v);
+    alternative *= 2.0 / (3.0 * n);
+    if (!std::isfinite(alternative)) return std::numeric_limits<double>::infinity();
+    return std::max(estimate, alternative);
   }
 
   // Eliminates the columns [begin, end) over the rows begin..n-1, updating
@@ -158,10 +313,10 @@ class BlockedReduction {
     const int middle = begin + (end - begin) / 2;
     int stop = Factor(begin, middle, determinant);
     if (stop < middle) {
-      Update(begin, stop, middle, end);
+      Update(begin, stop, middle, end, /*row_tiles=*/true);
       return stop;
     }
-    Update(begin, middle, middle, end);
+    Update(begin, middle, middle, end, /*row_tiles=*/true);
     stop = Factor(middle, end, determinant);
     // The right half's exchanges move the left half's factors too.
     ApplyExchanges(middle, stop, begin, middle);
@@ -198,13 +353,21 @@ class BlockedReduction {
   RealMatrix& gauss_;
   double* a_;
   int n_;
+  int threads_;
   std::vector<int> pivot_row_;
 };
 
 }  // namespace
 
-GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host) {
-  return BlockedReduction(gauss).Run(host);
+int DefaultGaussThreads() {
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
+GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host, int threads) {
+  // The BLAS works single-threaded inside each tile: its own threads would
+  // split the sums differently for every thread count.
+  openblas_set_num_threads(1);
+  return BlockedReduction(gauss, threads).Run(host);
 }
 
 void FillGaussMatrix(const CellMatrix& matrix, RealMatrix& gauss) {
@@ -239,21 +402,79 @@ void FillGaussMatrix(const CellMatrix& matrix, RealMatrix& gauss) {
   }
 }
 
-std::string DeterminantText(const ScaledProduct& determinant) {
-  return "Determinant = " + FormatGeneralScaled(determinant.Mantissa(), determinant.Exponent());
+std::string DeterminantText(const ScaledProduct& determinant, double relative_error) {
+  const double mantissa = determinant.Mantissa();
+  const long long exponent = determinant.Exponent();
+  if (mantissa == 0.0 || !std::isfinite(mantissa)) return DeterminantText(std::string("0"));
+  const double error = std::isnan(relative_error) ? 1.0 : std::fabs(relative_error);
+  if (error == 0.0) return "Determinant = " + FormatGeneralScaled(mantissa, exponent);
+  // The true value lies in [low, high]; a digit is shown only where every
+  // value of the range rounds the same way.
+  const double low = std::fabs(mantissa) * std::max(0.0, 1.0 - error);
+  const double high = std::fabs(mantissa) * (1.0 + error);
+  if (low > 0.0 && std::isfinite(high)) {
+    for (int digits = 15; digits >= 1; --digits) {
+      const DecimalNumber rounded = RoundToSignificant(low, exponent, digits);
+      if (rounded == RoundToSignificant(high, exponent, digits)) {
+        return "Determinant = " + FormatGeneralDecimal(rounded);
+      }
+    }
+  }
+  // Not even the first digit is certain: the leading digit as computed.
+  return "Determinant = " + FormatGeneralScaled(mantissa, exponent, LocaleDecimalSeparator(), 1);
 }
 
-Status GaussReduction(GraphState& state, Host& host) {
+std::string DeterminantText(const std::string& absolute_decimal) {
+  return "Determinant = " + FormatGeneralDecimal(RoundIntegerToSignificant(absolute_decimal, 15));
+}
+
+std::optional<std::string> QuickExactDeterminant(const CellMatrix& matrix,
+                                                 const GaussOutcome& outcome, int threads) {
+  const std::optional<double> hadamard = HadamardBoundLog2(matrix);
+  if (!hadamard) return std::string("0");  // a vertex without edges
+  const int n = matrix.size();
+  int primes = PrimesForBits(*hadamard);
+  // A small value, known well enough from the elimination, needs fewer
+  // primes; the result is then checked against the elimination's range.
+  const bool estimated = outcome.Completed && outcome.DeterminantError < 1e-3 &&
+                         outcome.Determinant.Mantissa() != 0.0;
+  double estimate_log2 = 0.0;
+  if (estimated) {
+    estimate_log2 = std::log2(std::fabs(outcome.Determinant.Mantissa())) +
+                    static_cast<double>(outcome.Determinant.Exponent());
+    // Sixteen bits of margin above the range.
+    primes = std::min(primes, PrimesForBits(estimate_log2 + 16.0));
+  }
+  if (ExactDeterminantWork(n, primes) > kExactWorkBudget) return std::nullopt;
+  std::string digits = AbsoluteDeterminantDecimal(matrix, primes, threads);
+  if (primes < PrimesForBits(*hadamard)) {
+    // Trust it only when it lies within the elimination's range.
+    const std::size_t head = std::min<std::size_t>(digits.size(), 15);
+    const double digits_log2 =
+        (std::log10(std::stod(digits.substr(0, head))) + static_cast<double>(digits.size() - head)) *
+        std::log2(10.0);
+    if (digits == "0" || std::fabs(digits_log2 - estimate_log2) > 0.01) return std::nullopt;
+  }
+  return digits;
+}
+
+Status GaussReduction(GraphState& state, Host& host, int threads) {
   std::string text;
   {
     LongProcedureGuard guard(state, "Gauss reduction");
     if (!guard.acquired()) return guard.Refusal();
     FillGaussMatrix(state.Matrix, state.GaussMatrix);
-    const GaussOutcome outcome = ReduceGaussMatrix(state.GaussMatrix, host);
+    const GaussOutcome outcome = ReduceGaussMatrix(state.GaussMatrix, host, threads);
     host.SetProgressValue(0);
     if (outcome.Stopped) return Status::Ok();
-    text = outcome.Completed ? DeterminantText(outcome.Determinant)
-                             : "Failure in column " + std::to_string(outcome.FailedColumn);
+    if (!outcome.Completed) {
+      text = "Failure in column " + std::to_string(outcome.FailedColumn);
+    } else if (const std::optional<std::string> exact =
+                   QuickExactDeterminant(state.Matrix, outcome, threads)) {
+      text = DeterminantText(*exact);
+    } else {
+      text = DeterminantText(outcome.Determinant, outcome.DeterminantError);
+    }
   }
   host.ShowMessage(text, "", MessageIcon::None, MessageButtons::Ok);
   return Status::Ok();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/scaled_product.h"
@@ -31,7 +32,13 @@ struct GaussOutcome {
   int FailedColumn = 0;       // the column without a usable pivot, 0 when none
   bool Stopped = false;       // the host asked to stop (the program is closing)
   ScaledProduct Determinant;  // the signed product of the pivots when Completed
+  // A bound on the relative error of Determinant from the rounding of the
+  // elimination; 0 for a determinant of 0, infinity when nothing is known.
+  double DeterminantError = 0.0;
 };
+
+// The threads a reduction uses unless told otherwise: one per core, at most 16.
+int DefaultGaussThreads();
 
 // Reduces `gauss`, already filled, in place to upper triangular
 // form by forward elimination: column j takes row j as pivot unless
@@ -39,9 +46,11 @@ struct GaussOutcome {
 // 0.001 is exchanged with it; a pivot below 0.0001 ends the reduction with a
 // failure in that column. The last diagonal entry is multiplied in without a
 // test. `gauss` must be square. The work runs in column blocks whose
-// updates are matrix products; the host is asked to yield and shown the
-// progress after each block.
-GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host);
+// updates are matrix products, shared out in fixed tiles among `threads`
+// threads: the result is the same, bit for bit, for every thread count. The
+// host is asked to yield and shown the progress after each block.
+GaussOutcome ReduceGaussMatrix(RealMatrix& gauss, Host& host,
+                               int threads = DefaultGaussThreads());
 
 // Sizes `gauss` N x N and sets each entry to 1.0 where the cell is coded
 // exactly 1 and to 0.0 elsewhere (path and conflict cells count as 0).
@@ -51,10 +60,25 @@ void FillGaussMatrix(const CellMatrix& matrix, RealMatrix& gauss);
 // adjacency matrix (cells coded exactly 1), reduces it and shows one message,
 // "Determinant = " with the absolute value of the determinant or "Failure in
 // column " with the column. GaussMatrix keeps the reduced matrix. Refused
-// while another long procedure runs.
-Status GaussReduction(GraphState& state, Host& host);
+// while another long procedure runs. Every digit shown is correct: where
+// the exact determinant can be had within a fraction of a second it is
+// shown, correctly rounded to 15 digits (in full when it has at most 15);
+// otherwise the digits that the elimination's error bound guarantees.
+Status GaussReduction(GraphState& state, Host& host, int threads = DefaultGaussThreads());
 
-// The text of the determinant message for a product of pivots.
-std::string DeterminantText(const ScaledProduct& determinant);
+// The determinant message for a product of pivots whose relative error is
+// at most `relative_error`: the digits (at most 15) on which every value
+// within the error agrees, in the general number format.
+std::string DeterminantText(const ScaledProduct& determinant, double relative_error);
+// The determinant message for an exact |det| given in decimal.
+std::string DeterminantText(const std::string& absolute_decimal);
+
+// |det| of the 0/1 matrix of the cells coded exactly 1, in decimal, when it
+// can be computed exactly within the time budget: with the primes that
+// Hadamard's bound asks for, or fewer when the elimination's `outcome`
+// shows a small value (the result is then checked against it). Nothing
+// when it would take longer.
+std::optional<std::string> QuickExactDeterminant(const CellMatrix& matrix,
+                                                 const GaussOutcome& outcome, int threads);
 
 }  // namespace kelvora

@@ -1,5 +1,7 @@
 #include "analysis/scaled_product.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -59,17 +61,65 @@ std::string DecimalDigits(const BigNumber& number) {
   return digits;
 }
 
+// Rounds an exact digit string (no leading zero) to `significant` digits
+// with ties to even; `exponent` is the power of ten of its first digit.
+DecimalNumber RoundDigits(const std::string& digits, long long exponent, int significant) {
+  const std::size_t keep = static_cast<std::size_t>(significant);
+  std::string kept = digits.substr(0, keep);
+  bool round_up = false;
+  if (digits.size() > keep) {
+    const char next = digits[keep];
+    const bool rest_zero = digits.find_first_not_of('0', keep + 1) == std::string::npos;
+    round_up = next > '5' || (next == '5' && (!rest_zero || (kept.back() - '0') % 2 == 1));
+  }
+  if (round_up) {
+    std::size_t i = kept.size();
+    for (; i > 0 && kept[i - 1] == '9'; --i) kept[i - 1] = '0';
+    if (i > 0) {
+      ++kept[i - 1];
+    } else {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  return {kept, exponent};
+}
+
 }  // namespace
 
-std::string FormatGeneralScaled(double mantissa, long long exponent, char decimal_separator) {
-  if (mantissa == 0.0 || !std::isfinite(mantissa)) {
-    return FormatGeneral(std::fabs(mantissa), decimal_separator);
-  }
+DecimalNumber RoundIntegerToSignificant(const std::string& decimal, int significant) {
+  const std::size_t first = decimal.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  const std::string digits = decimal.substr(first);
+  return RoundDigits(digits, static_cast<long long>(digits.size()) - 1, significant);
+}
+
+DecimalNumber RoundToSignificant(double mantissa, long long exponent, int significant) {
+  significant = std::clamp(significant, 1, 15);
+  if (mantissa == 0.0 || !std::isfinite(mantissa)) return {"0", 0};
   int shift = 0;
   const double normal = std::frexp(std::fabs(mantissa), &shift);
   exponent += shift;
   if (exponent >= -1021 && exponent <= 1024) {
-    return FormatGeneral(std::ldexp(normal, static_cast<int>(exponent)), decimal_separator);
+    // Within a double: the shortest correctly rounded scientific text.
+    const double value = std::ldexp(normal, static_cast<int>(exponent));
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, significant - 1);
+    const std::string text(buffer, written.ptr);
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+      if (text[i] != '.') digits += text[i];
+    }
+    long long power = 0;
+    const char* begin = text.data() + e + 1;
+    if (*begin == '+') ++begin;
+    std::from_chars(begin, text.data() + text.size(), power);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, power};
   }
 
   // The value is the integer M = normal * 2^53 times 2^(exponent - 53):
@@ -91,42 +141,51 @@ std::string FormatGeneralScaled(double mantissa, long long exponent, char decima
     for (; fives > 0; --fives) rest *= 5;
     MultiplySmall(number, rest);
   }
-  std::string digits = DecimalDigits(number);
-  long long decimal_exponent = static_cast<long long>(digits.size()) - 1 + decimal_shift;
+  const std::string digits = DecimalDigits(number);
+  return RoundDigits(digits, static_cast<long long>(digits.size()) - 1 + decimal_shift,
+                     significant);
+}
 
-  // Fifteen significant digits, rounded to nearest with ties to even.
-  std::string kept = digits.substr(0, 15);
-  kept.resize(15, '0');
-  bool round_up = false;
-  if (digits.size() > 15) {
-    const char next = digits[15];
-    const bool rest_zero = digits.find_first_not_of('0', 16) == std::string::npos;
-    round_up = next > '5' || (next == '5' && (!rest_zero || (kept.back() - '0') % 2 == 1));
-  }
-  if (round_up) {
-    int i = 14;
-    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) {
-      kept[static_cast<std::size_t>(i)] = '0';
-    }
-    if (i >= 0) {
-      ++kept[static_cast<std::size_t>(i)];
+std::string FormatGeneralDecimal(const DecimalNumber& number, char decimal_separator) {
+  const std::string& digits = number.digits;
+  if (digits == "0") return "0";
+  const long long power = number.exponent;
+  const long long count = static_cast<long long>(digits.size());
+  std::string text;
+  if (power >= -4 && power < 15) {
+    if (power < 0) {
+      text = "0";
+      text += decimal_separator;
+      text.append(static_cast<std::size_t>(-power - 1), '0');
+      text += digits;
+    } else if (count <= power + 1) {
+      text = digits;
+      text.append(static_cast<std::size_t>(power + 1 - count), '0');
     } else {
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      ++decimal_exponent;
+      text = digits.substr(0, static_cast<std::size_t>(power + 1));
+      text += decimal_separator;
+      text += digits.substr(static_cast<std::size_t>(power + 1));
     }
+    return text;
   }
-  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-
-  std::string text(1, kept[0]);
-  if (kept.size() > 1) {
+  text = digits.substr(0, 1);
+  if (count > 1) {
     text += decimal_separator;
-    text += kept.substr(1);
+    text += digits.substr(1);
   }
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "E%c%02lld", decimal_exponent < 0 ? '-' : '+',
-                decimal_exponent < 0 ? -decimal_exponent : decimal_exponent);
+  std::snprintf(buffer, sizeof buffer, "E%c%02lld", power < 0 ? '-' : '+',
+                power < 0 ? -power : power);
   return text + buffer;
+}
+
+std::string FormatGeneralScaled(double mantissa, long long exponent, char decimal_separator,
+                                int significant) {
+  if (mantissa == 0.0 || !std::isfinite(mantissa)) {
+    return FormatGeneral(std::fabs(mantissa), decimal_separator);
+  }
+  return FormatGeneralDecimal(RoundToSignificant(mantissa, exponent, significant),
+                              decimal_separator);
 }
 
 }  // namespace kelvora

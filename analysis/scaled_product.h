@@ -26,11 +26,36 @@ class ScaledProduct {
   long long exponent_ = 1;  // 0.5 * 2^1 = 1
 };
 
+// A decimal significand: `digits` (no leading zero, no trailing zeros, "0"
+// for zero) times 10 to the power `exponent` - (digits.size() - 1); that is,
+// `exponent` is the power of ten of the first digit.
+struct DecimalNumber {
+  std::string digits;
+  long long exponent = 0;
+  friend bool operator==(const DecimalNumber&, const DecimalNumber&) = default;
+};
+
+// |mantissa| * 2^exponent rounded to `significant` digits (1..15), to
+// nearest with ties to even, from its exact binary value.
+DecimalNumber RoundToSignificant(double mantissa, long long exponent, int significant);
+
+// A natural number written in decimal (no leading zeros) rounded to
+// `significant` digits, to nearest with ties to even.
+DecimalNumber RoundIntegerToSignificant(const std::string& decimal, int significant);
+
+// The general number format of a decimal significand: plain decimal when the
+// first digit's power of ten lies in -4..14, otherwise a mantissa with
+// "E+NN" or "E-NN" of any length (such as 1.23456789012345E+2131).
+std::string FormatGeneralDecimal(const DecimalNumber& number,
+                                 char decimal_separator = LocaleDecimalSeparator());
+
 // |mantissa| * 2^exponent in the general number format: what FormatGeneral
 // writes when the value fits in a double, and otherwise 15 significant
 // digits with an exponent of any length, such as 1.23456789012345E+2131.
-// The digits are those of the exact binary value, correctly rounded.
+// The digits are those of the exact binary value, correctly rounded;
+// `significant` asks for fewer of them.
 std::string FormatGeneralScaled(double mantissa, long long exponent,
-                                char decimal_separator = LocaleDecimalSeparator());
+                                char decimal_separator = LocaleDecimalSeparator(),
+                                int significant = 15);
 
 }  // namespace kelvora

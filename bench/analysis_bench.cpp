@@ -2,6 +2,7 @@
 #include <cblas.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/arrange.h"
+#include "analysis/exact_determinant.h"
 #include "analysis/gauss.h"
 #include "analysis/verify.h"
 #include "bench/bench_graphs.h"
@@ -79,17 +81,17 @@ class QuietHost : public Host {
   std::string last;
 };
 
-// The whole Tools menu command: fill GaussMatrix from the cells, reduce,
-// format the determinant.
+// The whole Tools menu command on range(0) threads: fill GaussMatrix from
+// the cells, reduce, bound the error, format the determinant.
 void BM_GaussReduction(benchmark::State& state) {
-  openblas_set_num_threads(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
   GraphState graph = DenseState();
   QuietHost host;
   // One untimed run first, so that the pages of GaussMatrix are in place,
   // as those of the LAPACK side are.
-  (void)GaussReduction(graph, host);
+  (void)GaussReduction(graph, host, threads);
   for (auto _ : state) {
-    (void)GaussReduction(graph, host);
+    (void)GaussReduction(graph, host, threads);
     benchmark::DoNotOptimize(graph.GaussMatrix.Values.data());
   }
   state.SetLabel(host.last);
@@ -124,7 +126,8 @@ void BM_GaussPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     GraphState graph = DenseState();
     QuietHost host;
-    gauss_peak = PeakRiseBytes([&] { (void)GaussReduction(graph, host); });
+    gauss_peak = PeakRiseBytes(
+        [&] { (void)GaussReduction(graph, host, static_cast<int>(state.range(0))); });
     graph.GaussMatrix = RealMatrix();
     lapack_peak = PeakRiseBytes([] {
       std::vector<double> work = DenseAdjacency();
@@ -139,6 +142,22 @@ void BM_GaussPeakMemory(benchmark::State& state) {
   state.counters["gauss_peak_per_matrix"] = gauss_peak / matrix_bytes;
   state.counters["dgetrf_peak_MB"] = lapack_peak / 1e6;
   state.counters["dgetrf_peak_per_matrix"] = lapack_peak / matrix_bytes;
+}
+
+// The exact determinant of a dense matrix of range(0) vertices and degree
+// about 2 * sqrt(N), with the primes Hadamard's bound asks for, on range(1)
+// threads. The counter shows the work, in multiply-adds, that the
+// reduction compares with its budget.
+void BM_ExactDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
+  const CellMatrix matrix = bench::RandomDenseMatrix(n, static_cast<int>(std::sqrt(n - 1.0)), 5);
+  const int primes = PrimesForBits(HadamardBoundLog2(matrix).value_or(0.0));
+  std::string digits;
+  for (auto _ : state) digits = AbsoluteDeterminantDecimal(matrix, primes, threads);
+  state.counters["primes"] = primes;
+  state.counters["work"] = ExactDeterminantWork(n, primes);
+  state.SetLabel(std::to_string(digits.size()) + " digits");
 }
 
 void BM_VerifyMatrix(benchmark::State& state) {
@@ -180,6 +199,10 @@ BENCHMARK(BM_LapackDgetrf)
     ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_ExactDeterminant)
+    ->ArgsProduct({{50, 122, 200, 300, 400, 500}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_VerifyMatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrangeMatrix)->Unit(benchmark::kMillisecond)->Iterations(5);

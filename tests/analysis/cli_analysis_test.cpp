@@ -59,6 +59,14 @@ TEST(CliAnalysisTest, VerifyReadsOnlyTheSelectionInsideTheMatrix) {
   }
 }
 
+TEST(CliAnalysisTest, GaussShowsOnlyCorrectDigits) {
+  // The determinant of the greedy completion of 50 vertices is the integer
+  // 118155902976 (the elimination alone gives 118155902975.964).
+  const Outcome outcome = RunCli({"--size", "50", "--autocomplete", "--gauss"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Determinant = 118155902976\n");
+}
+
 TEST(CliAnalysisTest, PropsRoundTheCompletionOnce) {
   const Outcome outcome = RunCli({"--size", "400", "--toggle", "1,2", "--props"});
   ASSERT_EQ(outcome.exit_status, 0) << outcome.err;

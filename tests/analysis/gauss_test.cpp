@@ -248,7 +248,7 @@ TEST(GaussTest, TwoVerticesWithTheSameNeighboursGiveDeterminantZero) {
     const GaussOutcome outcome = ReduceGaussMatrix(blocked, host);
     // A sparse matrix may also lose a pivot earlier, as plain elimination does.
     if (outcome.Completed) {
-      EXPECT_EQ(DeterminantText(outcome.Determinant), "Determinant = 0") << name;
+      EXPECT_EQ(DeterminantText(outcome.Determinant, outcome.DeterminantError), "Determinant = 0") << name;
       ++completed;
     }
   }
@@ -326,19 +326,153 @@ double Log10OfMessage(const std::string& text) {
   return std::log10(mantissa) + std::strtod(number.substr(e + 1).c_str(), nullptr);
 }
 
+// The product of two natural numbers written in decimal.
+std::string DecimalProduct(const std::string& x, const std::string& y) {
+  std::vector<int> digits(x.size() + y.size(), 0);
+  for (std::size_t i = x.size(); i-- > 0;) {
+    for (std::size_t j = y.size(); j-- > 0;) {
+      digits[i + j + 1] += (x[i] - '0') * (y[j] - '0');
+    }
+  }
+  for (std::size_t k = digits.size(); k-- > 1;) {
+    digits[k - 1] += digits[k] / 10;
+    digits[k] %= 10;
+  }
+  std::string text;
+  for (int d : digits) {
+    if (!text.empty() || d != 0) text += static_cast<char>('0' + d);
+  }
+  return text.empty() ? "0" : text;
+}
+
+std::string DecimalPower(const std::string& base, int power) {
+  std::string result = "1";
+  for (int i = 0; i < power; ++i) result = DecimalProduct(result, base);
+  return result;
+}
+
+// The significant digits and the power of ten of the first of them, of a
+// number in the general format ("1.2345E+67", "118155902976", "48").
+std::pair<std::string, long long> ShownDigits(const std::string& number) {
+  const std::size_t e = number.find('E');
+  const std::string mantissa = number.substr(0, e);
+  std::string digits;
+  long long point = -1;  // digits before the decimal point
+  for (char c : mantissa) {
+    if (c == '.') {
+      point = static_cast<long long>(digits.size());
+    } else {
+      digits += c;
+    }
+  }
+  if (point < 0) point = static_cast<long long>(digits.size());
+  const std::size_t first = digits.find_first_not_of('0');
+  long long exponent = point - 1 - static_cast<long long>(first);
+  digits = digits.substr(first);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (e != std::string::npos) exponent += std::stoll(number.substr(e + 1));
+  return {digits, exponent};
+}
+
+// Every digit of the message is a digit of the exact |det| correctly
+// rounded; returns how many digits it shows.
+std::size_t ExpectCorrectDigits(const std::string& text, const std::string& exact) {
+  const std::string prefix = "Determinant = ";
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+  const auto [digits, exponent] = ShownDigits(text.substr(prefix.size()));
+  EXPECT_LE(digits.size(), 15u) << text;
+  EXPECT_EQ(exponent, static_cast<long long>(exact.size()) - 1) << text << " for " << exact;
+  // The exact value rounded to as many digits (round half up suffices: a
+  // tie would need a determinant ending in 5 followed by zeros only).
+  const std::size_t count = digits.size();
+  std::string rounded = exact.substr(0, count);
+  if (exact.size() > count && exact[count] >= '5') {
+    std::size_t i = count;
+    for (; i > 0 && rounded[i - 1] == '9'; --i) rounded[i - 1] = '0';
+    if (i > 0) ++rounded[i - 1];
+  }
+  while (rounded.size() > 1 && rounded.back() == '0') rounded.pop_back();
+  EXPECT_EQ(digits, rounded) << text << " for " << exact;
+  return count;
+}
+
 TEST(GaussTest, DeterminantBeyondTheRangeOfADouble) {
-  // Twenty disjoint copies of the Moore graph of degree 7, numbered at
-  // random. Its eigenvalues are 7 (once), 2 (28 times) and -3 (21 times).
-  const int copies = 20;
-  const std::vector<testing::Edge> edges =
-      testing::Renumbered(testing::DisjointCopies(testing::HoffmanSingletonEdges(), 50, copies),
-                          testing::RandomNumbering(50 * copies, 3));
-  GraphState state = GraphOf(50 * copies, edges);
-  const std::string text = GaussMessage(state);
-  const long double per_copy = std::log10(7.0L) + 28 * std::log10(2.0L) + 21 * std::log10(3.0L);
-  const double expected = static_cast<double>(copies * per_copy);  // about 385.9
-  ASSERT_GT(expected, 308.3);
-  EXPECT_NEAR(Log10OfMessage(text), expected, 1e-9) << text;
+  // Disjoint copies of a graph multiply its determinant, numbered at
+  // random: too large for a double, and too much work for the exact path,
+  // so the digits are those the elimination's error bound guarantees.
+  const struct {
+    const char* name;
+    std::vector<testing::Edge> edges;
+    int n;
+    int copies;
+    std::string determinant;  // of one copy
+    std::size_t at_least;     // digits the bound must give
+  } cases[] = {
+      // Eigenvalues 7, 2 (28 times) and -3 (21 times): about 1.7E+385.
+      {"Hoffman-Singleton", testing::HoffmanSingletonEdges(), 50, 20, "19655507773778558976", 1},
+      {"5-cycle", testing::CycleEdges(5), 5, 300, "2", 5},
+  };
+  for (const auto& test : cases) {
+    const std::vector<testing::Edge> edges =
+        testing::Renumbered(testing::DisjointCopies(test.edges, test.n, test.copies),
+                            testing::RandomNumbering(test.n * test.copies, 3));
+    GraphState state = GraphOf(test.n * test.copies, edges);
+    const std::string text = GaussMessage(state);
+    EXPECT_GE(ExpectCorrectDigits(text, DecimalPower(test.determinant, test.copies)),
+              test.at_least)
+        << test.name << ": " << text;
+  }
+}
+
+TEST(GaussTest, ExactDeterminantsAreShownInFullOrCorrectlyRounded) {
+  const struct {
+    const char* name;
+    int n;
+    std::vector<testing::Edge> edges;
+    std::string expected;
+  } cases[] = {
+      // 19655507773778558976 rounds to ...786 in its fifteenth digit.
+      {"Hoffman-Singleton", 50,
+       testing::Renumbered(testing::HoffmanSingletonEdges(), testing::RandomNumbering(50, 21)),
+       "Determinant = 1.96555077737786E+19"},
+      // A perfect matching on 1000 vertices: the value is 1, found with one
+      // prime although Hadamard's bound allows no fewer either.
+      {"matching", 1000, testing::DisjointCopies({{1, 2}}, 2, 500), "Determinant = 1"},
+      // 2^40 has 13 digits: all of them.
+      {"forty 5-cycles", 200, testing::DisjointCopies(testing::CycleEdges(5), 5, 40),
+       "Determinant = 1099511627776"},
+  };
+  for (const auto& test : cases) {
+    GraphState state = GraphOf(test.n, test.edges);
+    EXPECT_EQ(GaussMessage(state), test.expected) << test.name;
+  }
+}
+
+TEST(GaussTest, TheSameDigitsAndTheSameMatrixForEveryThreadCount) {
+  // Several blocks and tiles, and a value beyond the exact path.
+  const RealMatrix start = RandomZeroOne(700, 0.3, 23);
+  RealMatrix first = start;
+  RecordingHost host;
+  const GaussOutcome one = ReduceGaussMatrix(first, host, 1);
+  ASSERT_TRUE(one.Completed);
+  for (int threads : {2, 3, 4, 8}) {
+    RealMatrix again = start;
+    const GaussOutcome other = ReduceGaussMatrix(again, host, threads);
+    EXPECT_EQ(again.Values, first.Values) << threads;
+    EXPECT_EQ(other.Determinant.Mantissa(), one.Determinant.Mantissa()) << threads;
+    EXPECT_EQ(other.Determinant.Exponent(), one.Determinant.Exponent()) << threads;
+    EXPECT_EQ(other.DeterminantError, one.DeterminantError) << threads;
+  }
+  GraphState state = GraphOf(300, testing::RandomEdges(300, 0.2, 31));
+  std::vector<std::string> texts;
+  for (int threads : {1, 2, 5}) {
+    RecordingHost shown;
+    ASSERT_TRUE(GaussReduction(state, shown, threads));
+    ASSERT_EQ(shown.messages.size(), 1u);
+    texts.push_back(shown.messages[0].text);
+  }
+  EXPECT_EQ(texts[1], texts[0]);
+  EXPECT_EQ(texts[2], texts[0]);
 }
 
 TEST(GaussTest, RandomDeterminantAgreesWithAnIndependentLogDeterminant) {
@@ -356,8 +490,15 @@ TEST(GaussTest, RandomDeterminantAgreesWithAnIndependentLogDeterminant) {
   RecordingHost host;
   const GaussOutcome outcome = ReduceGaussMatrix(start, host);
   ASSERT_TRUE(outcome.Completed);
-  const std::string text = DeterminantText(outcome.Determinant);
-  EXPECT_NEAR(Log10OfMessage(text), log10_abs, 1e-8) << text;
+  // The value shown lies within half a unit of its last digit of the
+  // independent value.
+  const std::string text = DeterminantText(outcome.Determinant, outcome.DeterminantError);
+  const std::size_t digits = ShownDigits(text.substr(text.find('=') + 2)).first.size();
+  const double half_unit = 0.5 * std::pow(10.0, 1.0 - static_cast<double>(digits));
+  EXPECT_LE(std::fabs(std::pow(10.0, log10_abs - Log10OfMessage(text)) - 1.0), half_unit + 1e-8)
+      << text;
+  // With no error the digits are those of the product itself.
+  EXPECT_NEAR(Log10OfMessage(DeterminantText(outcome.Determinant, 0.0)), log10_abs, 1e-8);
 }
 
 TEST(GaussTest, YieldsAfterEachBlockAndStopsWhenTheProgramCloses) {
