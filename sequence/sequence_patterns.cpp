@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/number_text.h"
+#include "core/refused_edits.h"
 #include "view/view_geometry.h"
 
 namespace kelvora {
@@ -173,13 +174,13 @@ std::string TooLong() {
 }
 
 // Sends the queue until it is empty; the caller holds the state busy.
-SequenceEnd SendQueued(GraphState& state, Host& host) {
+SequenceEnd SendQueued(GraphState& state, Host& host, RefusedEdits& refused) {
   SequenceQueue& queue = state.Queue;
   CellMatrix& matrix = state.Matrix;
   while (!queue.empty()) {
     const SequenceItem item = queue.Front();
     if (item.IsCell() && matrix.IsVacancy(item.Row, item.Col, state.DoubleDegree) &&
-        matrix.ToggleEdge(item.Row, item.Col) == EditResult::Done) {
+        refused.Record(matrix.ToggleEdge(item.Row, item.Col), item.Row, item.Col)) {
       const int view_row = item.Row - state.TopRow;
       const int view_col = item.Col - state.LeftCol;
       if (view_row >= 1 && view_row <= state.VisibleRows && view_col >= 1 &&
@@ -197,8 +198,8 @@ SequenceEnd SendQueued(GraphState& state, Host& host) {
 // Appends to the queue; with `send_blocks`, sends after each block.
 class QueueSink : public CellSink {
  public:
-  QueueSink(GraphState& state, Host& host, bool send_blocks)
-      : state_(state), host_(host), send_blocks_(send_blocks) {}
+  QueueSink(GraphState& state, Host& host, RefusedEdits* sends)
+      : state_(state), host_(host), sends_(sends) {}
   bool Add(int row, int col) override {
     if (state_.Queue.size() >= kMaxSequenceItems) {
       too_long_ = true;
@@ -208,8 +209,8 @@ class QueueSink : public CellSink {
     return true;
   }
   bool BlockDone() override {
-    if (!send_blocks_) return true;
-    end_ = SendQueued(state_, host_);
+    if (sends_ == nullptr) return true;
+    end_ = SendQueued(state_, host_, *sends_);
     return end_ == SequenceEnd::Done;
   }
   bool too_long() const { return too_long_; }
@@ -218,7 +219,7 @@ class QueueSink : public CellSink {
  private:
   GraphState& state_;
   Host& host_;
-  bool send_blocks_;
+  RefusedEdits* sends_;
   bool too_long_ = false;
   SequenceEnd end_ = SequenceEnd::Done;
 };
@@ -231,7 +232,7 @@ SequenceRun AppendAndMaybeSend(GraphState& state, Host& host, bool sends, bool c
                                Append append) {
   if (!sends) {
     if (clear_first) state.Queue.Clear();
-    QueueSink sink(state, host, false);
+    QueueSink sink(state, host, nullptr);
     if (!append(sink)) {
       state.Queue.Clear();
       return {SequenceEnd::Refused, TooLong()};
@@ -241,25 +242,31 @@ SequenceRun AppendAndMaybeSend(GraphState& state, Host& host, bool sends, bool c
   if (SendRunning(state)) {
     // The running send takes the blocks in the order their sends would.
     if (clear_first) state.Queue.Clear();
-    QueueSink sink(state, host, false);
+    QueueSink sink(state, host, nullptr);
     if (!append(sink)) {
       state.Queue.Clear();
       return {SequenceEnd::Refused, TooLong()};
     }
     return {SequenceEnd::LeftToRunningSend, {}};
   }
-  LongProcedureGuard guard(state, kSendProcedure);
-  if (!guard.acquired()) return {SequenceEnd::Refused, guard.Refusal().message()};
-  if (clear_first) state.Queue.Clear();
-  QueueSink sink(state, host, true);
-  if (!append(sink)) {
-    if (sink.too_long()) {
-      state.Queue.Clear();
-      return {SequenceEnd::Refused, TooLong()};
+  RefusedEdits refused;
+  SequenceRun run;
+  {
+    LongProcedureGuard guard(state, kSendProcedure);
+    if (!guard.acquired()) return {SequenceEnd::Refused, guard.Refusal().message()};
+    if (clear_first) state.Queue.Clear();
+    QueueSink sink(state, host, &refused);
+    if (!append(sink)) {
+      if (sink.too_long()) {
+        state.Queue.Clear();
+        run = {SequenceEnd::Refused, TooLong()};
+      } else {
+        run = {sink.end(), {}};
+      }
     }
-    return {sink.end(), {}};
   }
-  return {};
+  if (run.end != SequenceEnd::Stopped) refused.Report(host, kSendProcedure);
+  return run;
 }
 
 }  // namespace
@@ -276,9 +283,15 @@ SequenceRun AppendSmartPattern(GraphState& state, Host& host, std::uint8_t stage
 
 SequenceRun SendSequence(GraphState& state, Host& host) {
   if (SendRunning(state)) return {SequenceEnd::LeftToRunningSend, {}};
-  LongProcedureGuard guard(state, kSendProcedure);
-  if (!guard.acquired()) return {SequenceEnd::Refused, guard.Refusal().message()};
-  return {SendQueued(state, host), {}};
+  RefusedEdits refused;
+  SequenceEnd end = SequenceEnd::Done;
+  {
+    LongProcedureGuard guard(state, kSendProcedure);
+    if (!guard.acquired()) return {SequenceEnd::Refused, guard.Refusal().message()};
+    end = SendQueued(state, host, refused);
+  }
+  if (end == SequenceEnd::Done) refused.Report(host, kSendProcedure);
+  return {end, {}};
 }
 
 SequenceRun GenerateAndSendSequence(GraphState& state, Host& host) {

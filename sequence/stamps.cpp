@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/file_access.h"
+#include "core/refused_edits.h"
 
 namespace kelvora {
 
@@ -127,7 +128,9 @@ Status LoadStamp(GraphState& state, const std::string& path) {
   return Status::Ok();
 }
 
-long long PutStamp(GraphState& state) {
+namespace {
+
+long long PutStampCells(GraphState& state, RefusedEdits& refused) {
   CellMatrix& matrix = state.Matrix;
   long long outside = 0;
   for (const StampCell& cell : state.Stamp) {
@@ -137,10 +140,18 @@ long long PutStamp(GraphState& state) {
       ++outside;
       continue;
     }
-    // A toggle that would take a code out of range leaves the matrix as it
-    // was; the stamp goes on with its other cells.
-    (void)matrix.ToggleEdge(row, col);
+    // A refused toggle leaves its cell as it was; the stamp goes on.
+    refused.Record(matrix.ToggleEdge(row, col), row, col);
   }
+  return outside;
+}
+
+}  // namespace
+
+long long PutStamp(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  const long long outside = PutStampCells(state, refused);
+  refused.Report(host, "Put");
   return outside;
 }
 
@@ -194,15 +205,17 @@ int FillStamps(GraphState& state, Host& host, const FillSettings& settings) {
   const int span = kFillLimit - settings.ColumnOffset;
   host.SetProgressMaximum(span);
   const int last = span - span % settings.Step;
+  RefusedEdits refused;
   int stamps = 0;
   for (long long g = 1; g <= last; g += settings.Step) {
     host.SetProgressValue(static_cast<int>(g));
     state.CursorRow = static_cast<std::int16_t>(settings.RowOffset + g);
     state.CursorCol = static_cast<std::int16_t>(settings.ColumnOffset + g);
-    (void)PutStamp(state);
+    (void)PutStampCells(state, refused);
     ++stamps;
   }
   host.SetProgressValue(0);
+  refused.Report(host, "Fill");
   return stamps;
 }
 

@@ -32,8 +32,10 @@ Status ParseStampText(const std::string& text, std::vector<StampCell>& cells);
 
 // Toggles, for every stamp cell (x, y), the matrix cell
 // (CursorRow + x - 1, CursorCol + y - 1); cells outside 1..N are skipped.
-// Does not redraw. Answers how many cells lay outside.
-long long PutStamp(GraphState& state);
+// A toggle the cell codes refuse leaves its cell as it was; those are
+// reported once at the end. Does not redraw. Answers how many cells lay
+// outside.
+long long PutStamp(GraphState& state, Host& host);
 
 // The three boxes of Fill: the column offset t1 (Tbx1), the step t2 (Tbx2)
 // and the row offset t3 (Tbx3).
@@ -53,7 +55,8 @@ Status ParseFillSettings(const std::string& tbx1, const std::string& tbx2, const
 // 1 + t2, ... up to the last g that keeps the stamp of side t2 inside column
 // 3250, the largest size. The progress maximum is 3250 - t1 and its value g
 // before each put, 0 at the end. The cursor stays on the last anchor. Does
-// not redraw. Answers the number of stamps put.
+// not redraw. Toggles the cell codes refuse are reported once at the end.
+// Answers the number of stamps put.
 int FillStamps(GraphState& state, Host& host, const FillSettings& settings);
 
 }  // namespace kelvora

@@ -67,7 +67,7 @@ Status StampLoad(Context& context, const std::string& path) {
 }
 
 Status StampPut(Context& context, const std::string&) {
-  (void)PutStamp(context.state);
+  (void)PutStamp(context.state, context.host);
   return Status::Ok();
 }
 

@@ -212,6 +212,38 @@ TEST(SendSequenceTest, ClosingStopsTheSendWithTheMatrixWhole) {
   EXPECT_FALSE(EdgesOf(state.Matrix).empty());
 }
 
+TEST(SendSequenceTest, EdgesTheCellCodesRefuseAreReportedOnceAfterTheSend) {
+  // With D odd no diagonal ever equals it: vertex 1 takes edges until its
+  // code would pass 255, at the 128th.
+  GraphState state = EmptyState(132, 23);
+  state.SelRows = 1;
+  SequenceHost host;
+  ASSERT_EQ(GenerateSequence(state, host, kRowSweep).end, SequenceEnd::Done);
+  ASSERT_EQ(SendSequence(state, host).end, SequenceEnd::Done);
+  EXPECT_EQ(state.Matrix(1, 1), 254);
+  EXPECT_EQ(state.Matrix(1, 129), 0);
+  EXPECT_TRUE(CountsExact(state.Matrix));
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].rfind("Send Sequence could not place 4 edges", 0), 0u)
+      << host.notices[0];
+  EXPECT_NE(host.notices[0].find("row 1, column 129"), std::string::npos) << host.notices[0];
+
+  // Pattern 3 sends block by block and reports once, at its end: vertex
+  // 101, with 127 edges outside its block, takes none of its pentagon or
+  // its block.
+  GraphState blocks = EmptyState(300, 23);
+  for (int c = 151; c <= 277; ++c) {
+    ASSERT_EQ(blocks.Matrix.ToggleEdge(101, c), EditResult::Done);
+  }
+  SequenceHost second;
+  ASSERT_EQ(GenerateSequence(blocks, second, kSmartPattern3).end, SequenceEnd::Done);
+  EXPECT_EQ(second.redraws, 6);
+  EXPECT_EQ(blocks.Matrix(101, 101), 254);
+  ASSERT_EQ(second.notices.size(), 1u);
+  EXPECT_NE(second.notices[0].find("row 101, column 102"), std::string::npos)
+      << second.notices[0];
+}
+
 TEST(SendSequenceTest, RefusedWhileAnotherLongProcedureRuns) {
   GraphState state = EmptyState(10, 6);
   Queue(state, {{1, 2}, {3, 4}});

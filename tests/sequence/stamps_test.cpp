@@ -59,7 +59,8 @@ TEST(SaveStampTest, ANegativeExtentWritesAnEmptyFileThatPutsNothing) {
   ASSERT_TRUE(LoadStamp(state, path));
   EXPECT_TRUE(state.Stamp.empty());
   const CellMatrix before = state.Matrix;
-  EXPECT_EQ(PutStamp(state), 0);
+  Host host;
+  EXPECT_EQ(PutStamp(state, host), 0);
   EXPECT_EQ(state.Matrix, before);
 }
 
@@ -131,11 +132,33 @@ TEST(PutStampTest, TogglesTheCellsAtTheCursorAndSkipsThoseOutside) {
   // and (-4, 1) -> (-1, 6) lie outside.
   state.Stamp = {{1, 1}, {2, 3}, {3, 1}, {1, 6}, {-4, 1}};
   Select(state, 4, 6, 1, 1);
-  EXPECT_EQ(PutStamp(state), 2);
+  testing::RecordingHost host;
+  EXPECT_EQ(PutStamp(state, host), 2);
   EXPECT_EQ(EdgesOf(state.Matrix), (std::vector<testing::Edge>{{4, 6}}));
   EXPECT_EQ(state.Matrix(6, 6), 2);
-  EXPECT_EQ(PutStamp(state), 2);  // a second put undoes the first
+  EXPECT_EQ(PutStamp(state, host), 2);  // a second put undoes the first
   EXPECT_EQ(EdgesOf(state.Matrix), (std::vector<testing::Edge>{{5, 8}}));
+  EXPECT_TRUE(host.notices.empty());
+}
+
+TEST(PutStampTest, TogglesTheCellCodesRefuseAreReportedOnceAndLeftAsTheyWere) {
+  // With D odd no diagonal ever equals it: vertex 1 takes edges until its
+  // code would pass 255.
+  GraphState state = EmptyState(140, 23);
+  for (int c = 2; c <= 128; ++c) ASSERT_EQ(state.Matrix.ToggleEdge(1, c), EditResult::Done);
+  ASSERT_EQ(state.Matrix(1, 1), 254);
+  state.Stamp = {{1, 130}, {1, 2}, {1, 135}};
+  Select(state, 1, 1, 1, 1);
+  testing::RecordingHost host;
+  (void)PutStamp(state, host);
+  // (1, 130) is refused; removing 1-2 makes room for (1, 135).
+  EXPECT_EQ(state.Matrix(1, 130), 0);
+  EXPECT_EQ(state.Matrix(1, 2), 0);
+  EXPECT_EQ(state.Matrix(1, 135), 1);
+  EXPECT_EQ(state.Matrix(1, 1), 254);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].rfind("Put could not place 1 edge:", 0), 0u) << host.notices[0];
+  EXPECT_NE(host.notices[0].find("row 1, column 130"), std::string::npos) << host.notices[0];
 }
 
 TEST(PutStampTest, ASavedStampRepeatsItsEdgesElsewhere) {
@@ -150,7 +173,8 @@ TEST(PutStampTest, ASavedStampRepeatsItsEdgesElsewhere) {
   ASSERT_TRUE(LoadStamp(state, path));
   EXPECT_EQ(state.Stamp, (std::vector<StampCell>{{1, 1}, {2, 2}, {3, 4}}));
   Select(state, 21, 30, 1, 1);
-  (void)PutStamp(state);
+  Host host;
+  (void)PutStamp(state, host);
   EXPECT_EQ(EdgesOf(state.Matrix), (std::vector<testing::Edge>{
                                        {1, 6}, {2, 7}, {3, 9}, {21, 30}, {22, 31}, {23, 33}}));
 }
