@@ -1,15 +1,22 @@
 #include "mainwindow/workbench_windows.h"
 
 #include "analysis/tools_menu.h"
+#include "mainwindow/program_folders.h"
 
 namespace kelvora {
 
 WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   MainForm& main = *main_;
   toolbox_ = new ToolboxForm(main, &main);
+  sequence_ = new SequenceForm(main, &main);
+  sequence_->SetSequenceFolder(ProgramFolder(QStringLiteral("Seq")));
+  sequence_->SetCellSizeMinimumRaiser([toolbox = toolbox_](int minimum) {
+    if (toolbox != nullptr) toolbox->RaiseCellSizeMinimum(minimum);
+  });
   // The panel exists before the first matrix, whose labels it shows.
   properties_ = new PropertiesForm(main, &main);
   main.RegisterToolWindow(ToolWindow::Toolbox, toolbox_);
+  main.RegisterToolWindow(ToolWindow::Sequence, sequence_);
   main.RegisterToolWindow(ToolWindow::Properties, properties_);
   main.SetPropertyLabelSink([properties = properties_](int index, const std::string& text) {
     if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
@@ -35,6 +42,7 @@ WorkbenchWindows::~WorkbenchWindows() {
   // The tool windows go first, while the main window, whose state and host
   // they use, is still whole.
   delete toolbox_;
+  delete sequence_;
   delete properties_;
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/properties_form.h"
 #include "mainwindow/main_form.h"
+#include "sequence/sequence_form.h"
 #include "toolbox/toolbox_form.h"
 
 namespace kelvora {
@@ -25,11 +26,13 @@ class WorkbenchWindows {
   MainForm& Main() { return *main_; }
   ToolboxForm& Toolbox() { return *toolbox_; }
   PropertiesForm& Properties() { return *properties_; }
+  SequenceForm& Sequence() { return *sequence_; }
 
  private:
   std::unique_ptr<MainForm> main_;
   // Owned by the main window as their parent.
   QPointer<ToolboxForm> toolbox_;
+  QPointer<SequenceForm> sequence_;
   QPointer<PropertiesForm> properties_;
 };
 
