@@ -205,6 +205,8 @@ void SequenceForm::FinishDeferredIdle(bool idle_already) {
 
 void SequenceForm::GenerateClicked() {
   GraphState& state = workbench_.State();
+  // Pattern 3 sends while it generates: the edges are one step.
+  UndoStep step(workbench_, "Generate sequence");
   const bool sends = state.SequencePattern == kSmartPattern3 && !state.Busy();
   if (sends) idle_after_running_send_ = false;
   state.Queue.SetEnabled(true);
@@ -217,6 +219,7 @@ void SequenceForm::GenerateClicked() {
 
 void SequenceForm::SendClicked() {
   GraphState& state = workbench_.State();
+  UndoStep step(workbench_, "Send Sequence");
   cmd_[2]->setEnabled(false);
   if (state.RunningProcedure == kSendProcedure) {
     // The running send sends the list; the idle list follows its end.
@@ -237,6 +240,7 @@ void SequenceForm::SendClicked() {
 
 void SequenceForm::GenerateAndSend() {
   GraphState& state = workbench_.State();
+  UndoStep step(workbench_, "Generate and send");
   const bool outermost = state.RunningProcedure != kSendProcedure;
   if (outermost) idle_after_running_send_ = false;
   const SequenceRun run = GenerateAndSendSequence(state, workbench_.ProcedureHost());
@@ -270,6 +274,7 @@ void SequenceForm::SaveClicked() {
 }
 
 void SequenceForm::PutClicked() {
+  UndoStep step(workbench_, "Put");
   (void)PutStamp(workbench_.State(), workbench_.ProcedureHost());
   workbench_.RedrawMatrix();
 }
@@ -282,6 +287,7 @@ void SequenceForm::FillClicked() {
     Report(status.message());
     return;
   }
+  UndoStep step(workbench_, "Fill");
   (void)FillStamps(workbench_.State(), workbench_.ProcedureHost(), settings);
   workbench_.RedrawMatrix();
 }
@@ -296,7 +302,8 @@ void SequenceForm::FileClicked(QListWidgetItem* item) {
 }
 
 void SequenceForm::Report(const std::string& message) {
-  workbench_.ProcedureHost().ShowMessage(message, "", MessageIcon::None, MessageButtons::Ok);
+  // While a procedure runs, the box must not hold it up.
+  ReportStatus(workbench_.State(), workbench_.ProcedureHost(), Status::Error(message));
 }
 
 bool SequenceForm::eventFilter(QObject* watched, QEvent* event) {

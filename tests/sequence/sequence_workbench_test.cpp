@@ -67,6 +67,19 @@ class SequenceWorkbenchTest : public QObject {
     const int c = state.CellSize;
     const QImage& image = main.Pbx().PersistentImage();
     QCOMPARE(At(image, 5 * c - c / 2 - 1, 2 * c - c / 2 - 1), kEdgeColour);
+
+    // The send is one step of the undo history, and so are Put and Fill.
+    QCOMPARE(main.UndoCommand()->text(), QStringLiteral("Undo Send Sequence"));
+    state.Stamp = {{1, 1}, {2, 2}};
+    state.CursorRow = 3;
+    state.CursorCol = 9;
+    workbench.Sequence().Cmd(4)->click();
+    QCOMPARE(int(state.Matrix(4, 10)), 1);
+    QCOMPARE(main.UndoCommand()->text(), QStringLiteral("Undo Put"));
+    main.UndoCommand()->trigger();
+    QCOMPARE(int(state.Matrix(4, 10)), 0);
+    main.UndoCommand()->trigger();
+    QCOMPARE(int(state.Matrix(2, 5)), 0);
   }
 
   void AClickOnAFileRaisesTheCellSizeMinimum() {
