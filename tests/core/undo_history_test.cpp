@@ -58,6 +58,7 @@ TEST(UndoHistoryTest, EveryKindOfCommandIsUndoneAndRedoneExactly) {
       {"import", {"--size", "10", "--toggle", "1,2"}, {"--import", imported}},
       {"arrange", {"--size", "50", "--autocomplete", "--swap", "1,9"}, {"--arrange"}},
       {"sequence send", {"--size", "50"}, {"--sequence", "0"}},
+      {"random fill", {"--size", "26", "--select", "1,1,6,26"}, {"--random-fill", "2"}},
       {"stamp put",
        {"--size", "50", "--toggle", "1,2", "--select", "1,1,3,3", "--stamp-save", stamp,
         "--stamp-load", stamp, "--select", "10,20,1,1"},
