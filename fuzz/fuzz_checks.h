@@ -29,6 +29,15 @@ inline GraphState StartingState(Host& host) {
   return state;
 }
 
+// A refusal says why, in printable text.
+inline void CheckMessage(const std::string& message) {
+  if (message.empty()) Fail("a refusal without a message");
+  for (char c : message) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) Fail("a message with a raw control byte:", message);
+  }
+}
+
 // What every reader promises: a refusal leaves the graph exactly as it
 // was and says why in printable text; an accepted file gives a size in
 // range.
@@ -38,11 +47,7 @@ inline void CheckOutcome(const Status& status, const GraphState& before, const G
         !(after.Matrix == before.Matrix) || after.GridLines != before.GridLines) {
       Fail("a refused file changed the matrix:", status.message());
     }
-    if (status.message().empty()) Fail("a refusal without a message");
-    for (char c : status.message()) {
-      const auto byte = static_cast<std::uint8_t>(c);
-      if (byte < 0x20 || byte == 0x7F) Fail("a message with a raw control byte:", status.message());
-    }
+    CheckMessage(status.message());
     return;
   }
   if (after.GraphSize < GraphState::kMinSize || after.GraphSize > GraphState::kMaxSize ||

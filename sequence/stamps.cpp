@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/file_access.h"
+#include "core/message_text.h"
 #include "core/refused_edits.h"
 
 namespace kelvora {
@@ -94,8 +95,8 @@ Status ParseStampText(const std::string& text, std::vector<StampCell>& cells) {
       std::int16_t value = 0;
       if (!ReadOffset(field, value)) {
         return Status::Error("Line " + std::to_string(line_number) +
-                             " of the sequence file is not a list of cells: \"" + field +
-                             "\" is not a whole number from -32768 to 32767.");
+                             " of the sequence file is not a list of cells: " + Quoted(field) +
+                             " is not a whole number from -32768 to 32767.");
       }
       if (have_row) {
         read.push_back({row, value});

@@ -108,6 +108,7 @@ TEST(LoadStampTest, RefusesAFileThatIsNotPairsOfIntegersNamingTheLine) {
       {"1,2\r\n40000,1\r\n", "Line 2 "},
       {"R: 0001 - C: 0002\r\n", "Line 1 "},
       {"1 2\r\n", "Line 1 "},
+      {"1,\x01" "2\r\n", "Line 1 "},
   };
   TemporaryFolder folder;
   for (const Case& c : cases) {
@@ -118,6 +119,8 @@ TEST(LoadStampTest, RefusesAFileThatIsNotPairsOfIntegersNamingTheLine) {
     const Status status = LoadStamp(state, path);
     ASSERT_FALSE(status) << c.text;
     EXPECT_EQ(status.message().rfind(c.line, 0), 0u) << status.message();
+    // Bytes that do not print are shown as \xNN, never raw.
+    for (char byte : status.message()) EXPECT_GE(static_cast<unsigned char>(byte), 0x20);
     EXPECT_EQ(state.Stamp, (std::vector<StampCell>{{1, 2}, {2, 1}})) << c.text;
   }
   GraphState state = EmptyState(10, 6);
