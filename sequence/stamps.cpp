@@ -1,10 +1,7 @@
 #include "sequence/stamps.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 
 #include "core/file_access.h"
 #include "core/message_text.h"
@@ -68,7 +65,8 @@ bool ReadOffset(const std::string& field, std::int16_t& value) {
 
 }  // namespace
 
-Status ParseStampText(const std::string& text, std::vector<StampCell>& cells) {
+Status ParseStampText(std::string_view text, const std::string& name,
+                      std::vector<StampCell>& cells) {
   std::vector<StampCell> read;
   bool have_row = false;
   std::int16_t row = 0;
@@ -78,8 +76,8 @@ Status ParseStampText(const std::string& text, std::vector<StampCell>& cells) {
   while (begin < text.size()) {
     // One line, ended by CR LF, LF or CR.
     std::size_t end = text.find_first_of("\r\n", begin);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + begin, end - begin);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(begin, end - begin);
     ++line_number;
     begin = end;
     if (begin < text.size() && text[begin] == '\r') ++begin;
@@ -87,16 +85,19 @@ Status ParseStampText(const std::string& text, std::vector<StampCell>& cells) {
     if (Trimmed(line).empty()) continue;
 
     std::size_t field_begin = 0;
-    for (;;) {
+    for (int field_number = 1;; ++field_number) {
       const std::size_t comma = line.find(',', field_begin);
       const std::string field = Trimmed(line.substr(
           field_begin, comma == std::string_view::npos ? std::string_view::npos
                                                        : comma - field_begin));
       std::int16_t value = 0;
       if (!ReadOffset(field, value)) {
-        return Status::Error("Line " + std::to_string(line_number) +
-                             " of the sequence file is not a list of cells: " + Quoted(field) +
-                             " is not a whole number from -32768 to 32767.");
+        return Status::Error("In " + Quoted(name) + ", line " + std::to_string(line_number) +
+                             ", field " + std::to_string(field_number) + ": " +
+                             (field.empty() ? std::string("the field is empty")
+                                            : Quoted(field) + " is not a whole number") +
+                             "; a sequence file holds row and column offsets from -32768 to "
+                             "32767.");
       }
       if (have_row) {
         read.push_back({row, value});
@@ -110,23 +111,31 @@ Status ParseStampText(const std::string& text, std::vector<StampCell>& cells) {
     }
   }
   if (have_row) {
-    return Status::Error("Line " + std::to_string(row_line) +
-                         " of the sequence file ends with a row that has no column.");
+    return Status::Error("In " + Quoted(name) + ", line " + std::to_string(row_line) +
+                         ": the last cell has a row offset but no column offset.");
   }
   cells = std::move(read);
   return Status::Ok();
 }
 
-Status LoadStamp(GraphState& state, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Status::Error("The sequence file " + path + " cannot be opened.");
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return Status::Error("The sequence file " + path + " cannot be read.");
+Status LoadStampText(GraphState& state, std::string_view text, const std::string& name) {
   std::vector<StampCell> cells;
-  if (Status status = ParseStampText(contents.str(), cells); !status) return status;
+  if (Status status = ParseStampText(text, name, cells); !status) return status;
   state.Stamp = std::move(cells);
   return Status::Ok();
+}
+
+Status LoadStamp(GraphState& state, const std::string& path) {
+  std::string text;
+  bool longer = false;
+  if (Status status = ReadFileStart(path, kStampFileMaxBytes, text, longer); !status) {
+    return status;
+  }
+  if (longer) {
+    return Status::Error("The file " + Quoted(path) +
+                         " is longer than the 64 MiB that a sequence file may have.");
+  }
+  return LoadStampText(state, text, path);
 }
 
 namespace {
@@ -168,9 +177,9 @@ Status ReadBox(const std::string& text, const char* name, const char* what, long
   if (!field.empty() && field.front() == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, number);
   if (field.empty() || error != std::errc() || end != last || number < low || number > high) {
-    return Status::Error(std::string("Fill: the ") + what + " (" + name + ") must be a whole number from " +
-                         std::to_string(low) + " to " + std::to_string(high) + ", not \"" + field +
-                         "\".");
+    return Status::Error(std::string("Fill: the ") + what + " (" + name +
+                         ") must be a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not " + Quoted(field) + ".");
   }
   value = static_cast<int>(number);
   return Status::Ok();

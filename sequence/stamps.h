@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/graph_state.h"
 #include "core/host.h"
@@ -21,14 +24,23 @@ Status SaveStamp(const GraphState& state, const std::string& path);
 // The text SaveStamp writes.
 std::string StampFileText(const GraphState& state);
 
+// The longest sequence file read: far more than the edge cells of any
+// selection of the largest matrix take.
+inline constexpr std::size_t kStampFileMaxBytes = std::size_t{64} << 20;
+
 // Replaces state.Stamp with the cells of a sequence file: integers separated
 // by commas or line ends, two per cell (row, column). An empty file is a
-// stamp of no cells. A file that is not pairs of 16-bit integers is refused
-// with a message naming the line, and the stamp stays as it was.
+// stamp of no cells. A file that is not pairs of 16-bit integers, or that is
+// longer than kStampFileMaxBytes, is refused with a message naming the line,
+// and the stamp stays as it was.
 Status LoadStamp(GraphState& state, const std::string& path);
 
+// The same for the text of a sequence file called `name` in messages.
+Status LoadStampText(GraphState& state, std::string_view text, const std::string& name);
+
 // The cells of a sequence file's text, or the reason it is refused.
-Status ParseStampText(const std::string& text, std::vector<StampCell>& cells);
+Status ParseStampText(std::string_view text, const std::string& name,
+                      std::vector<StampCell>& cells);
 
 // Toggles, for every stamp cell (x, y), the matrix cell
 // (CursorRow + x - 1, CursorCol + y - 1); cells outside 1..N are skipped.

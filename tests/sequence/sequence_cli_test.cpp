@@ -102,7 +102,7 @@ TEST(SequenceCliTest, RefusesBadInputWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {{"--stamp-load", stamp}, "line 2 of the sequence file"},
+      {{"--stamp-load", stamp}, "line 2: the last cell has a row offset but no column"},
       {{"--size", "10", "--stamp-fill", "1,0,0"}, "step (third box)"},
       {{"--size", "10", "--stamp-fill", "1,50"}, "three values"},
       {{"--size", "10", "--sequence", "x"}, "whole numbers"},

@@ -351,7 +351,7 @@ class SequenceFormTest : public QObject {
     click(0);  // a.seq is refused; the stamp stays
     QCOMPARE(workbench.host.messages.size(), messages + 1);
     QVERIFY(QString::fromStdString(workbench.host.messages.back().text)
-                .startsWith(QStringLiteral("Line 1 ")));
+                .contains(QStringLiteral("a.seq', line 1, field 1: 'not a stamp'")));
     QCOMPARE(state.Stamp, (std::vector<StampCell>{{1, 1}}));
     click(2);  // Sequence.txt
     QCOMPARE(state.Stamp, (std::vector<StampCell>{{1, 2}, {3, 1}}));

@@ -89,7 +89,7 @@ TEST(LoadStampTest, ReadsPairsOfIntegersSeparatedByCommasOrLineEnds) {
   };
   for (const Case& c : cases) {
     std::vector<StampCell> cells = {{9, 9}};
-    EXPECT_TRUE(ParseStampText(c.text, cells)) << c.name;
+    EXPECT_TRUE(ParseStampText(c.text, "s.txt", cells)) << c.name;
     EXPECT_EQ(cells, c.cells) << c.name;
   }
 }
@@ -97,34 +97,39 @@ TEST(LoadStampTest, ReadsPairsOfIntegersSeparatedByCommasOrLineEnds) {
 TEST(LoadStampTest, RefusesAFileThatIsNotPairsOfIntegersNamingTheLine) {
   struct Case {
     const char* text;
-    const char* line;
+    const char* where;
   };
   const Case cases[] = {
-      {"1,2\r\n3,x\r\n", "Line 2 "},
-      {"1,2\r\n\r\n3,1.5\r\n", "Line 3 "},
-      {"1,2,\r\n", "Line 1 "},
-      {",1,2\r\n", "Line 1 "},
-      {"1,2\r\n3\r\n", "Line 2 "},
-      {"1,2\r\n40000,1\r\n", "Line 2 "},
-      {"R: 0001 - C: 0002\r\n", "Line 1 "},
-      {"1 2\r\n", "Line 1 "},
-      {"1,\x01" "2\r\n", "Line 1 "},
+      {"1,2\r\n3,x\r\n", "line 2, field 2: 'x' is not a whole number"},
+      {"1,2\r\n\r\n3,1.5\r\n", "line 3, field 2: '1.5' is not"},
+      {"1,2,\r\n", "line 1, field 3: the field is empty"},
+      {",1,2\r\n", "line 1, field 1: the field is empty"},
+      {"1,2\r\n3\r\n", "line 2: the last cell has a row offset but no column offset"},
+      {"1,2\r\n40000,1\r\n", "line 2, field 1: '40000' is not"},
+      {"R: 0001 - C: 0002\r\n", "line 1, field 1: 'R: 0001 - C: 0002' is not"},
+      {"1 2\r\n", "line 1, field 1: '1 2' is not"},
+      {"1,\x01\r\n", "line 1, field 2: '\\x01' is not"},
   };
   TemporaryFolder folder;
+  const std::string path = folder.File("bad.txt");
   for (const Case& c : cases) {
-    const std::string path = folder.File("bad.txt");
     WriteBytes(path, c.text);
     GraphState state = EmptyState(10, 6);
     state.Stamp = {{1, 2}, {2, 1}};
     const Status status = LoadStamp(state, path);
     ASSERT_FALSE(status) << c.text;
-    EXPECT_EQ(status.message().rfind(c.line, 0), 0u) << status.message();
+    EXPECT_EQ(status.message().rfind("In '" + path + "', " + c.where, 0), 0u) << status.message();
     // Bytes that do not print are shown as \xNN, never raw.
     for (char byte : status.message()) EXPECT_GE(static_cast<unsigned char>(byte), 0x20);
     EXPECT_EQ(state.Stamp, (std::vector<StampCell>{{1, 2}, {2, 1}})) << c.text;
   }
   GraphState state = EmptyState(10, 6);
   EXPECT_FALSE(LoadStamp(state, folder.File("missing.txt")));
+  // A file past the bound is refused without being read whole.
+  WriteBytes(path, std::string(kStampFileMaxBytes + 1, '1'));
+  const Status long_file = LoadStamp(state, path);
+  ASSERT_FALSE(long_file);
+  EXPECT_NE(long_file.message().find("64 MiB"), std::string::npos) << long_file.message();
 }
 
 TEST(PutStampTest, TogglesTheCellsAtTheCursorAndSkipsThoseOutside) {
