@@ -57,7 +57,7 @@ void RandomCompletion(CellMatrix& matrix, int double_degree, std::int32_t trial,
   // The swap partners are drawn a block ahead of the swaps, so that their
   // cells, scattered over the whole array, are fetched while earlier swaps
   // run. The swaps themselves happen in the same order.
-  constexpr std::size_t kAhead = 32;
+  constexpr std::size_t kAhead = 64;
   std::size_t partners[kAhead];
   for (std::size_t block = 0; block < m; block += kAhead) {
     const std::size_t count = std::min(kAhead, m - block);
