@@ -56,6 +56,7 @@ void BM_RandomFillRow181(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomFillRow181)
     ->Arg(1)
+    ->Arg(4)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

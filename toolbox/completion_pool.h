@@ -78,7 +78,9 @@ class CompletionPool {
     std::int64_t job = -1;  // the job whose sum the slot holds
     std::int32_t sum = 0;
   };
-  struct Scratch {
+  // A cache line each, so that one worker's writes to its matrix's
+  // bookkeeping do not slow down the others.
+  struct alignas(64) Scratch {
     CellMatrix matrix;
     std::vector<std::uint32_t> order;
   };

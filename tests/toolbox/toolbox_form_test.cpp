@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/toolbox/fake_workbench.h"
+#include "toolbox/random_fill.h"
 
 namespace kelvora {
 
@@ -629,6 +630,37 @@ class ToolboxFormTest : public QObject {
       QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
       QVERIFY(!State().Busy());
     }
+  }
+
+  void DuringRandomFillOtherProceduresAreRefusedAndViewingStaysLive() {
+    // The matrix an undisturbed run leaves.
+    GraphState reference;
+    {
+      Host quiet;
+      QVERIFY(bool(InitMatrix(reference, quiet, 26, 10)));
+      reference.SelRows = 3;
+      reference.SelCols = 26;
+      QVERIFY(RandomFillWithTrials(reference, quiet, 20, {2}).end == RunEnd::Finished);
+    }
+    Open("26");
+    State().SelRows = 3;
+    State().SelCols = 26;
+    bench_->host.answers = {std::string("20")};
+    AtYield(2, [this] {
+      QTest::mouseClick(form_->Cmd(3), Qt::LeftButton);  // AutoComplete
+      form_->SetSizeText(Q("50"));
+      form_->Sld()->setValue(6);
+    });
+    form_->Cmd_Click(4);
+    QCOMPARE(Messages(),
+             (std::vector<std::string>{
+                 "Please wait: Random Fill is still running.",
+                 "The matrix cannot be replaced while Random Fill is running."}));
+    QCOMPARE(static_cast<int>(State().CellSize), 6);
+    QCOMPARE(State().GraphSize, static_cast<std::int16_t>(26));
+    QCOMPARE(State().Matrix, reference.Matrix);
+    QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+    QVERIFY(!State().Busy());
   }
 
   void CommandsDuringAnotherWindowsProcedureLeaveTheStatusAlone() {
