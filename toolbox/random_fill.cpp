@@ -64,11 +64,10 @@ PropertyFigures CompletionFigures(float mean, int size, int double_degree) {
     figures.Completion = "-";
     return figures;
   }
+  // The fraction in single precision, then to four places as the panel
+  // takes it ("0.####"), as a percentage.
   const float x = mean / static_cast<float>(double_degree) / static_cast<float>(size);
-  const std::string four = FormatPicture(x, "0.####", '.');
-  double value = 0;
-  std::from_chars(four.data(), four.data() + four.size(), value);
-  figures.Completion = FormatGeneral(value * 100.0) + "%";
+  figures.Completion = CompletionText(static_cast<double>(x));
   return figures;
 }
 
