@@ -55,24 +55,43 @@ void RandomCompletion(CellMatrix& matrix, int double_degree, std::int32_t trial,
   const std::size_t m = order.size();
   Pcg32 random(static_cast<std::uint32_t>(trial));
   // The swap partners are drawn a block ahead of the swaps, so that their
-  // cells, scattered over the whole array, are fetched while earlier swaps
-  // run. The swaps themselves happen in the same order.
+  // cells, scattered over the whole array, are fetched while the swaps of
+  // the block before run. The swaps themselves happen in the same order.
   constexpr std::size_t kAhead = 64;
-  std::size_t partners[kAhead];
-  for (std::size_t block = 0; block < m; block += kAhead) {
+  std::size_t partners[2][kAhead];
+  auto draw = [&](std::size_t block, std::size_t* into) {
     const std::size_t count = std::min(kAhead, m - block);
     for (std::size_t k = 0; k < count; ++k) {
-      partners[k] = static_cast<std::size_t>(
-                        DrawIndex(static_cast<std::int64_t>(m), random.NextUnit())) - 1;
-      __builtin_prefetch(&order[partners[k]], 1);
+      into[k] = static_cast<std::size_t>(
+                    DrawIndex(static_cast<std::int64_t>(m), random.NextUnit())) - 1;
+      __builtin_prefetch(&order[into[k]], 1);
     }
-    for (std::size_t k = 0; k < count; ++k) std::swap(order[block + k], order[partners[k]]);
+  };
+  if (m > 0) draw(0, partners[0]);
+  for (std::size_t block = 0, which = 0; block < m; block += kAhead, which ^= 1) {
+    if (block + kAhead < m) draw(block + kAhead, partners[which ^ 1]);
+    const std::size_t count = std::min(kAhead, m - block);
+    const std::size_t* current = partners[which];
+    for (std::size_t k = 0; k < count; ++k) std::swap(order[block + k], order[current[k]]);
     if (abort && (block / kAhead + 1) % (kAbortInterval / kAhead) == 0 && abort()) return;
   }
+  // The diagonal, kept beside the pass: a pair with a saturated end is no
+  // vacancy, and most pairs late in the pass are turned down by that alone,
+  // without a look at their rows.
+  std::vector<int> diagonal(static_cast<std::size_t>(matrix.size()) + 1);
+  for (int v = 1; v <= matrix.size(); ++v) diagonal[static_cast<std::size_t>(v)] = matrix(v, v);
   for (std::size_t i = 0; i < m; ++i) {
     const VertexPair pair = UnpackPair(order[i]);
+    if (diagonal[static_cast<std::size_t>(pair.a)] == double_degree ||
+        diagonal[static_cast<std::size_t>(pair.b)] == double_degree) {
+      continue;
+    }
     // A refused edit (a code out of range) leaves the matrix as it was.
-    if (matrix.IsVacancy(pair.a, pair.b, double_degree)) (void)matrix.ToggleEdge(pair.a, pair.b);
+    if (matrix.IsVacancy(pair.a, pair.b, double_degree) &&
+        matrix.ToggleEdge(pair.a, pair.b) == EditResult::Done) {
+      diagonal[static_cast<std::size_t>(pair.a)] = matrix(pair.a, pair.a);
+      diagonal[static_cast<std::size_t>(pair.b)] = matrix(pair.b, pair.b);
+    }
     if (abort && (i + 1) % kAbortInterval == 0 && abort()) return;
   }
 }
