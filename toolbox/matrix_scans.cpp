@@ -119,59 +119,7 @@ VacancyCount CountVacancies(GraphState& state, Host& host, bool report_progress)
 }
 
 bool EdgeFitsOnceAdded(const CellMatrix& matrix, int a, int b, int double_degree) {
-  if (!matrix.Contains(a) || !matrix.Contains(b) || a == b) return false;
-  const std::uint8_t* row_a = matrix.Row(a);
-  const std::uint8_t* row_b = matrix.Row(b);
-  const std::size_t ia = static_cast<std::size_t>(a - 1);
-  const std::size_t ib = static_cast<std::size_t>(b - 1);
-  if (row_a[ib] == 1) return false;  // an edge already: the toggle would remove it
-
-  // Every column but a and b: the new codes of rows a and b, as the add
-  // computes them, and whether any exceeds 2 or leaves the byte range.
-  const std::size_t n = static_cast<std::size_t>(matrix.size());
-  std::uint8_t bad = 0;
-  std::uint8_t above = 0;
-  auto scan = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const std::uint8_t x = row_a[i];
-      const std::uint8_t y = row_b[i];
-      const std::uint8_t ny = static_cast<std::uint8_t>(y + ((x == 1) << 1));
-      const std::uint8_t nx = static_cast<std::uint8_t>(x + ((ny == 1) << 1));
-      bad |= static_cast<std::uint8_t>((ny < y) | (nx < x));
-      above |= static_cast<std::uint8_t>((nx > 2) | (ny > 2));
-    }
-  };
-  const std::size_t lo = std::min(ia, ib);
-  const std::size_t hi = std::max(ia, ib);
-  scan(0, lo);
-  scan(lo + 1, hi);
-  scan(hi + 1, n);
-
-  // The four cells where the rows meet columns a and b feed each other in
-  // the order of the column loop.
-  int aa = row_a[ia];
-  int ab = 1;
-  int ba = 1;
-  int bb = row_b[ib];
-  bool out_of_range = false;
-  auto bump = [&](int& code) {
-    code += 2;
-    out_of_range = out_of_range || code > 255;
-  };
-  for (std::size_t column : {lo, hi}) {
-    if (column == ia) {
-      if (aa == 1) bump(ba);
-      if (ba == 1) bump(aa);
-      ab = ba;
-    } else {
-      if (ab == 1) bump(bb);
-      if (bb == 1) bump(ab);
-      ba = ab;
-    }
-  }
-  if (bad != 0 || out_of_range) return false;
-  if (bb > double_degree || aa > double_degree) return false;
-  return above == 0 && ab <= 2 && ba <= 2;
+  return matrix.EdgeFitsOnceAdded(a, b, double_degree);
 }
 
 RunResult StrongCheck(GraphState& state, Host& host) {

@@ -77,6 +77,60 @@ struct ReferenceMatrix {
     for (int i = 1; i <= n; ++i) std::swap(M(i, p), M(i, q));
   }
 
+  bool IsVacancy(int a, int b, int d) {
+    if (a == b) return false;
+    if (M(a, a) == d || M(a, b) != 0 || M(b, b) == d) return false;
+    for (int i = 1; i <= n; ++i) {
+      if (static_cast<std::uint8_t>(M(b, i) * M(a, i)) == 2) return false;
+    }
+    return true;
+  }
+
+  bool EdgeFits(int a, int b, int d) {
+    if (M(b, b) > d || M(a, a) > d) return false;
+    for (int i = 1; i <= n; ++i) {
+      if (i != a && M(a, i) > 2) return false;
+      if (i != b && M(b, i) > 2) return false;
+    }
+    return true;
+  }
+
+  // The test a strong check makes: add the edge, test it, take it away.
+  bool EdgeFitsOnceAdded(int a, int b, int d) {
+    if (a == b || M(a, b) == 1) return false;
+    ReferenceMatrix trial = *this;
+    return trial.ToggleEdge(a, b) && trial.EdgeFits(a, b, d);
+  }
+
+  bool Symmetric() {
+    for (int r = 1; r <= n; ++r)
+      for (int c = r + 1; c <= n; ++c)
+        if (M(r, c) != M(c, r)) return false;
+    return true;
+  }
+
+  // Symmetric, off the diagonal only 0, 1 and 2, and every code what the
+  // cells coded 1 make of it: 1 per edge and 2 per common neighbour off the
+  // diagonal, twice the degree on it.
+  bool CountsExact() {
+    if (!Symmetric()) return false;
+    for (int r = 1; r <= n; ++r) {
+      int degree = 0;
+      for (int c = 1; c <= n; ++c) {
+        if (c == r) continue;
+        if (M(r, c) > 2) return false;
+        degree += M(r, c) == 1 ? 1 : 0;
+        int common = 0;
+        for (int k = 1; k <= n; ++k) {
+          if (k != r && k != c && M(r, k) == 1 && M(k, c) == 1) ++common;
+        }
+        if (M(r, c) != (M(r, c) == 1 ? 1 : 0) + 2 * common) return false;
+      }
+      if (M(r, r) != 2 * degree) return false;
+    }
+    return true;
+  }
+
   CellMatrix ToCellMatrix() const { return CellMatrix::FromColumnMajor(n, block.data()); }
 };
 

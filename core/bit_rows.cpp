@@ -1,0 +1,128 @@
+#include "core/bit_rows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Each kernel is built twice on x86-64, for AVX2 and for the baseline, and
+// the loader picks the one the CPU runs (GCC and Clang function
+// multiversioning). Elsewhere the baseline alone is built.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(KELVORA_NO_MULTIVERSIONING)
+#define KELVORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KELVORA_VECTOR_CLONES
+#endif
+
+namespace kelvora::bitrows {
+
+namespace {
+
+#if defined(__GNUC__) && !defined(__clang__)
+// The helpers below take and return vectors only when inlined into the
+// kernels, never across a call, so the vector calling convention is moot.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Four words as one vector register where the target has one that wide.
+using Lanes = std::uint64_t __attribute__((vector_size(32)));
+
+inline Lanes Load(const std::uint64_t* words) {
+  Lanes lanes;
+  std::memcpy(&lanes, words, sizeof lanes);
+  return lanes;
+}
+
+inline bool Any(Lanes lanes) { return ((lanes[0] | lanes[1]) | (lanes[2] | lanes[3])) != 0; }
+
+}  // namespace
+
+KELVORA_VECTOR_CLONES
+bool EdgeMeetsPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
+  std::size_t k = 0;
+  // Two blocks between tests: the answer is known early on dense rows, and
+  // a test per block would cost more than the words it saves.
+  for (; k + 2 <= blocks; k += 2) {
+    const Lanes hit = (Load(a[k].edge) & Load(b[k].path)) | (Load(a[k].path) & Load(b[k].edge)) |
+                      (Load(a[k + 1].edge) & Load(b[k + 1].path)) |
+                      (Load(a[k + 1].path) & Load(b[k + 1].edge));
+    if (Any(hit)) return true;
+  }
+  if (k < blocks) {
+    return Any((Load(a[k].edge) & Load(b[k].path)) | (Load(a[k].path) & Load(b[k].edge)));
+  }
+  return false;
+}
+
+KELVORA_VECTOR_CLONES
+bool EdgeMeetsEdgeOrPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const Lanes be = Load(b[k].edge);
+    const Lanes hit = (Load(a[k].edge) & (be | Load(b[k].path))) | (Load(a[k].path) & be);
+    if (Any(hit)) return true;
+  }
+  return false;
+}
+
+KELVORA_VECTOR_CLONES
+void OrPaths(BitBlock* out, const BitBlock* row, std::size_t blocks) {
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const Lanes merged = Load(out[k].path) | Load(row[k].path);
+    std::memcpy(out[k].path, &merged, sizeof merged);
+  }
+}
+
+CodeCounts Summarise(const std::uint8_t* cells, std::size_t n, BitBlock* out) {
+  CodeCounts counts;
+  const std::size_t blocks = BlocksFor(n);
+  std::memset(static_cast<void*>(out), 0, blocks * sizeof(BitBlock));
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi8(1);
+  const __m128i two = _mm_set1_epi8(2);
+  const __m128i three = _mm_set1_epi8(3);
+  for (; k + 64 <= n; k += 64) {
+    std::uint64_t edges = 0;
+    std::uint64_t paths = 0;
+    std::uint64_t above = 0;
+    std::uint64_t odd = 0;
+    for (std::size_t part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k + 16 * part));
+      const unsigned shift = static_cast<unsigned>(16 * part);
+      edges |= static_cast<std::uint64_t>(
+                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one))))
+               << shift;
+      paths |= static_cast<std::uint64_t>(
+                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, two))))
+               << shift;
+      // v >= 3 exactly when max(v, 3) == v, unsigned.
+      above |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                   _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, three), v))))
+               << shift;
+      odd |= static_cast<std::uint64_t>(static_cast<unsigned>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, one), one))))
+             << shift;
+    }
+    BitBlock& block = out[ColumnBlock(k)];
+    block.edge[ColumnWord(k)] = edges;
+    block.path[ColumnWord(k)] = paths;
+    counts.above_two += static_cast<std::uint32_t>(__builtin_popcountll(above));
+    counts.odd_above_two += static_cast<std::uint32_t>(__builtin_popcountll(above & odd));
+  }
+#endif
+  for (; k < n; ++k) {
+    const std::uint8_t code = cells[k];
+    BitBlock& block = out[ColumnBlock(k)];
+    if (code == 1) block.edge[ColumnWord(k)] |= ColumnBit(k);
+    if (code == 2) block.path[ColumnWord(k)] |= ColumnBit(k);
+    if (code > 2) {
+      ++counts.above_two;
+      if ((code & 1) != 0) ++counts.odd_above_two;
+    }
+  }
+  return counts;
+}
+
+}  // namespace kelvora::bitrows
