@@ -105,7 +105,11 @@ class EditScript {
         }
       }
     } else if (what < 60) {
-      Toggle(a, b);  // any cell: paths (triangles), conflicts, the diagonal
+      // Any cell: paths (triangles), conflicts, the diagonal. A trial edge
+      // on a path cell taken away again leaves the cell open, its count lost.
+      const bool trial = reference_.M(a, b) == 2 && random_() % 2 == 0;
+      Toggle(a, b);
+      if (trial) Toggle(a, b);
     } else if (what < 66) {
       reference_.SwapRows(a, b);
       ASSERT_EQ(fast_.SwapRows(a, b), EditResult::Done);
