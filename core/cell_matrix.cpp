@@ -645,7 +645,8 @@ CellMatrix CellMatrix::FromColumnMajor(int size, const std::uint8_t* bytes) {
 CellMatrix CellMatrix::FromRowMajor(int size, const std::uint8_t* bytes) {
   CellMatrix matrix(size);
   std::memcpy(matrix.cells_.data(), bytes, matrix.cells_.size());
-  matrix.RecheckSymmetry();
+  matrix.RebuildIndex();
+  matrix.exactness_ = Exactness::Unknown;
   return matrix;
 }
 
