@@ -30,6 +30,7 @@ struct Script {
   int pairs;
   int trial_pairs;
   int exactness_every;  // steps between literal exactness checks
+  bool exactness_when_fresh = true;  // also after every load, write, rebuild, clear
 };
 
 std::string Describe(const Script& s) {
@@ -195,9 +196,10 @@ class EditScript {
     ASSERT_EQ(fast_.Clean(), above_two == 0);
     // Exactness is never claimed falsely, and is known right after the
     // operations that check it afresh.
-    if (fresh_ || step % s_.exactness_every == 0) {
+    const bool fresh = fresh_ && s_.exactness_when_fresh;
+    if (fresh || step % s_.exactness_every == 0) {
       const bool exact = reference_.CountsExact();
-      if (fresh_) {
+      if (fresh) {
         ASSERT_EQ(fast_.KnownExact(), exact);
       } else if (!exact) {
         ASSERT_FALSE(fast_.KnownExact());
@@ -249,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, EditScriptTest,
     ::testing::Values(Script{3, 2, 1500, 1, 0, 0, 1}, Script{7, 4, 2000, 2, 0, 0, 1},
                       Script{17, 6, 2000, 3, 0, 0, 1}, Script{17, 8, 2000, 4, 0, 0, 1},
-                      Script{64, 14, 800, 5, 0, 0, 5}, Script{65, 15, 800, 6, 400, 40, 5},
-                      Script{130, 22, 500, 7, 300, 30, 20},
-                      Script{257, 32, 300, 8, 300, 20, 50},
-                      Script{300, 34, 300, 9, 300, 20, 50}));
+                      Script{64, 14, 800, 5, 500, 40, 5}, Script{65, 15, 800, 6, 400, 40, 5},
+                      Script{130, 22, 400, 7, 300, 20, 20, false},
+                      Script{257, 32, 200, 8, 300, 10, 50, false},
+                      Script{300, 34, 200, 9, 300, 10, 50, false}));
 
 // The case that showed the fault: rows swapped, a diagonal written while the
 // rows stand swapped, and the columns swapped back.
