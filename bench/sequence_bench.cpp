@@ -54,7 +54,7 @@ void BM_GenerateRowSweep(benchmark::State& run) {
   }
   run.counters["cells"] = static_cast<double>(state.Queue.size());
   run.counters["queue_MB"] =
-      static_cast<double>(state.Queue.size() * sizeof(SequenceItem)) / (1024.0 * 1024.0);
+      static_cast<double>(state.Queue.Capacity() * sizeof(SequenceItem)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_GenerateRowSweep)->Unit(benchmark::kMillisecond);
 

@@ -59,6 +59,8 @@ class SequenceQueue {
   void AppendPlaceholder();
   // Reserves room for `count` more items.
   void Reserve(std::size_t count);
+  // The items the storage has room for (what the queue's memory is).
+  std::size_t Capacity() const { return items_.capacity(); }
   void RemoveFirst();
 
   bool Enabled() const { return enabled_; }

@@ -16,6 +16,8 @@ class CellSink {
  public:
   virtual ~CellSink() = default;
   virtual bool Add(int row, int col) = 0;
+  // About to add `count` cells (a hint: a long list is allocated once).
+  virtual void Expect(long long /*count*/) {}
   // After each block of fifty vertices of stage 3.
   virtual bool BlockDone() { return true; }
 };
@@ -115,6 +117,9 @@ struct Selection {
 bool AppendRowSweep(const GraphState& state, CellSink& sink) {
   const Selection sel(state);
   const int n = state.GraphSize;
+  long long count = 0;
+  for (int row = sel.r0; row <= sel.r1 && row < n; ++row) count += n - row;
+  sink.Expect(count);
   for (int row = sel.r0; row <= sel.r1; ++row) {
     for (int col = row + 1; col <= n; ++col) {
       if (!sink.Add(row, col)) return false;
@@ -207,6 +212,12 @@ class QueueSink : public CellSink {
     }
     state_.Queue.AppendCell(row, col);
     return true;
+  }
+  void Expect(long long count) override {
+    if (count > 0) {
+      state_.Queue.Reserve(static_cast<std::size_t>(
+          std::min<long long>(count, static_cast<long long>(kMaxSequenceItems))));
+    }
   }
   bool BlockDone() override {
     if (sends_ == nullptr) return true;
