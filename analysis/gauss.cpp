@@ -30,7 +30,7 @@ constexpr int kStrip = 8;
 // columns, each tile on one thread with the BLAS itself single-threaded:
 // the tiles do not depend on the number of threads, so neither does any
 // digit of the result.
-constexpr int kTile = 128;
+constexpr int kColumnTile = 128;
 // The narrow updates inside a block run in tiles of this many rows.
 constexpr int kRowTile = 512;
 // The relative rounding error of one operation on doubles.
@@ -201,10 +201,10 @@ class BlockedReduction {
 
   // Update() of the columns [col_begin, col_end), tile by tile.
   void UpdateInTiles(int first, int last, int col_begin, int col_end) {
-    const int tiles = (col_end - col_begin + kTile - 1) / kTile;
+    const int tiles = (col_end - col_begin + kColumnTile - 1) / kColumnTile;
     RunTasks(tiles, threads_, [&](int tile) {
-      const int from = col_begin + tile * kTile;
-      Update(first, last, from, std::min(col_end, from + kTile));
+      const int from = col_begin + tile * kColumnTile;
+      Update(first, last, from, std::min(col_end, from + kColumnTile));
     });
   }
 
@@ -233,7 +233,9 @@ class BlockedReduction {
     for (int j = 0; j < n; ++j) {
       const double* column = &At(0, j);
       double sum = 0.0;
-      for (int k = 0; k <= j; ++k) sum += column_sums[static_cast<std::size_t>(k)] * std::fabs(column[k]);
+      for (int k = 0; k <= j; ++k) {
+        sum += column_sums[static_cast<std::size_t>(k)] * std::fabs(column[k]);
+      }
       product_norm = std::max(product_norm, sum);
     }
     const double inverse_norm = 3.0 * InverseNormEstimate();
@@ -450,9 +452,9 @@ std::optional<std::string> QuickExactDeterminant(const CellMatrix& matrix,
   if (primes < PrimesForBits(*hadamard)) {
     // Trust it only when it lies within the elimination's range.
     const std::size_t head = std::min<std::size_t>(digits.size(), 15);
-    const double digits_log2 =
-        (std::log10(std::stod(digits.substr(0, head))) + static_cast<double>(digits.size() - head)) *
-        std::log2(10.0);
+    const double digits_log10 =
+        std::log10(std::stod(digits.substr(0, head))) + static_cast<double>(digits.size() - head);
+    const double digits_log2 = digits_log10 * std::log2(10.0);
     if (digits == "0" || std::fabs(digits_log2 - estimate_log2) > 0.01) return std::nullopt;
   }
   return digits;

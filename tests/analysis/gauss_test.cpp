@@ -248,7 +248,8 @@ TEST(GaussTest, TwoVerticesWithTheSameNeighboursGiveDeterminantZero) {
     const GaussOutcome outcome = ReduceGaussMatrix(blocked, host);
     // A sparse matrix may also lose a pivot earlier, as plain elimination does.
     if (outcome.Completed) {
-      EXPECT_EQ(DeterminantText(outcome.Determinant, outcome.DeterminantError), "Determinant = 0") << name;
+      EXPECT_EQ(DeterminantText(outcome.Determinant, outcome.DeterminantError), "Determinant = 0")
+          << name;
       ++completed;
     }
   }
