@@ -139,7 +139,9 @@ std::uint32_t DeterminantModulo(const CellMatrix& matrix, std::uint32_t p) {
   std::vector<double> a(stride * stride);
   for (int r = 0; r < n; ++r) {
     const std::uint8_t* row = matrix.Row(r + 1);
-    for (int c = 0; c < n; ++c) a[static_cast<std::size_t>(c) * stride + static_cast<std::size_t>(r)] = row[c] == 1 ? 1.0 : 0.0;
+    for (int c = 0; c < n; ++c)
+      a[static_cast<std::size_t>(c) * stride + static_cast<std::size_t>(r)] =
+          row[c] == 1 ? 1.0 : 0.0;
   }
   auto at = [&](int row, int col) -> double& {
     return a[static_cast<std::size_t>(col) * stride + static_cast<std::size_t>(row)];

@@ -13,8 +13,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "core/file_access.h"
+#include "core/graph6.h"
 #include "core/matrix_files.h"
 #include "core/message_text.h"
 #include "core/selection.h"
@@ -139,17 +142,26 @@ void MainForm::BuildControls() {
 
 void MainForm::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  const char* const file_items[] = {"Load matrix...",
-                                    "Save matrix...",
-                                    "-",
-                                    "Import matrix...",
-                                    "Export matrix...",
-                                    "-",
-                                    "Export bitmap...",
-                                    "-",
-                                    "Exit"};
-  for (int index = 1; index <= 9; ++index) {
-    const QString caption = QString::fromUtf8(file_items[index - 1]);
+  // Items by their index, in the order shown: the graph6 and sparse6 items
+  // (10 to 12) follow the text items.
+  const struct {
+    int index;
+    const char* caption;
+  } file_items[] = {{1, "Load matrix..."},
+                    {2, "Save matrix..."},
+                    {3, "-"},
+                    {4, "Import matrix..."},
+                    {5, "Export matrix..."},
+                    {10, "Import graph6/sparse6..."},
+                    {11, "Export graph6..."},
+                    {12, "Export sparse6..."},
+                    {6, "-"},
+                    {7, "Export bitmap..."},
+                    {8, "-"},
+                    {9, "Exit"}};
+  for (const auto& item : file_items) {
+    const int index = item.index;
+    const QString caption = QString::fromUtf8(item.caption);
     QAction* action =
         caption == QStringLiteral("-") ? file->addSeparator() : file->addAction(caption);
     file_menu_[static_cast<std::size_t>(index)] = action;
@@ -214,7 +226,7 @@ QAction* MainForm::MainMenu(int index) const {
 }
 
 QAction* MainForm::FileMenu(int index) const {
-  return index >= 1 && index <= 9 ? file_menu_[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 1 && index <= 12 ? file_menu_[static_cast<std::size_t>(index)] : nullptr;
 }
 QAction* MainForm::EditMenu(int index) const {
   return index >= 1 && index <= 2 ? edit_menu_[static_cast<std::size_t>(index)] : nullptr;
@@ -475,6 +487,26 @@ void MainForm::FileMenuClick(int index) {
                         });
       ExportBitmap(path);
       break;
+    case 10:
+      path = ShowFileDialog(QStringLiteral("Open"), QStringLiteral("Import graph6/sparse6"),
+                            QStringLiteral("G6"),
+                            QStringLiteral("Graph6 and sparse6 (*.g6;*.s6)|*.g6;*.s6|All files|*"));
+      if (!path.isEmpty()) ImportGraph(path.toStdString());
+      break;
+    case 11:
+    case 12: {
+      const bool sparse = index == 12;
+      const QString title =
+          sparse ? QStringLiteral("Export sparse6") : QStringLiteral("Export graph6");
+      path = ShowFileDialog(
+          QStringLiteral("Save"), title, QStringLiteral("G6"),
+          sparse ? QStringLiteral("Sparse6 (*.s6)|*.s6") : QStringLiteral("Graph6 (*.g6)|*.g6"));
+      if (!path.isEmpty()) {
+        Report(ExportGraph6File(state_, path.toStdString(),
+                                sparse ? GraphFormat::Sparse6 : GraphFormat::Graph6));
+      }
+      break;
+    }
     case 9:
       close();
       return;
@@ -482,6 +514,45 @@ void MainForm::FileMenuClick(int index) {
       return;
   }
   RedrawMatrix();
+}
+
+namespace {
+
+// An input box's answer without the blanks around it.
+std::string TrimmedAnswer(const std::string& answer) {
+  const std::size_t first = answer.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return answer.substr(first, answer.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+void MainForm::ImportGraph(const std::string& path) {
+  int count = 0;
+  if (Status status = CountGraph6File(path, count); !status) {
+    Report(status);
+    return;
+  }
+  int index = 1;
+  if (count > 1) {
+    const std::string range = "1 to " + std::to_string(count);
+    const std::optional<std::string> answer = host_.InputBox(
+        "The file holds " + std::to_string(count) + " graphs.\rWhich one (" + range + ")?",
+        "Import graph6/sparse6");
+    if (!answer) return;  // cancelled: nothing changes
+    const std::string text = TrimmedAnswer(*answer);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > count) {
+      Report(Status::Error(Quoted(*answer) + " is not a graph number from " + range +
+                           ". The matrix is unchanged."));
+      return;
+    }
+    index = static_cast<int>(value);
+  }
+  UndoStep step(*this, "Import graph6/sparse6");
+  Report(ImportGraph6File(state_, host_, path, index));
 }
 
 void MainForm::ExportBitmap(const QString& path) {

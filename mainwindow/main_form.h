@@ -98,6 +98,9 @@ class MainForm : public QMainWindow, public Workbench {
   // The bitmap export of the square view under `path` (empty: only the
   // restoring of the view box).
   void ExportBitmap(const QString& path);
+  // Imports a graph of a graph6/sparse6 file; with several in it, asks
+  // which one.
+  void ImportGraph(const std::string& path);
 
   // The resize layout of the controls.
   void LayoutControls();
@@ -182,7 +185,7 @@ class MainForm : public QMainWindow, public Workbench {
   MatrixStatusBar* stb_ = nullptr;
   QProgressBar* pgb_ = nullptr;
   MatrixSurfaces surfaces_;
-  std::array<QAction*, 10> file_menu_{};
+  std::array<QAction*, 13> file_menu_{};
   std::array<QAction*, 3> edit_menu_{};
   std::array<QAction*, 4> tools_menu_{};
   std::array<QAction*, 7> view_menu_{};

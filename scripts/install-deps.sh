@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev libeigen3-dev
   xvfb xauth x11-utils fonts-liberation locales
+  nauty
 )
 
 missing=()

@@ -14,6 +14,7 @@ namespace kelvora::cli {
 
 std::vector<Operation> AllOperations() {
   std::vector<Operation> all = CoreOperations();
+  for (Operation& operation : Graph6Operations()) all.push_back(std::move(operation));
   for (Operation& operation : ToolboxOperations()) all.push_back(std::move(operation));
   for (Operation& operation : RandomFillOperations()) all.push_back(std::move(operation));
   for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));

@@ -50,6 +50,7 @@ std::vector<Operation> ViewOperations();
 std::vector<Operation> AnalysisOperations();
 std::vector<Operation> SequenceOperations();
 std::vector<Operation> HistoryOperations();
+std::vector<Operation> Graph6Operations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();

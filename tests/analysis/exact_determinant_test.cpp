@@ -18,7 +18,7 @@ __extension__ typedef __int128 Int128;
 Int128 BareissDeterminant(const CellMatrix& matrix) {
   const int n = matrix.size();
   std::vector<std::vector<Int128>> a(static_cast<std::size_t>(n),
-                                       std::vector<Int128>(static_cast<std::size_t>(n)));
+                                     std::vector<Int128>(static_cast<std::size_t>(n)));
   for (int r = 0; r < n; ++r) {
     for (int c = 0; c < n; ++c) a[r][c] = matrix(r + 1, c + 1) == 1 ? 1 : 0;
   }
@@ -44,7 +44,8 @@ std::string Decimal(Int128 value) {
   if (value < 0) value = -value;
   if (value == 0) return "0";
   std::string digits;
-  for (; value != 0; value /= 10) digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
+  for (; value != 0; value /= 10)
+    digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
   return digits;
 }
 
@@ -86,7 +87,8 @@ TEST(ExactDeterminantTest, AgreesWithFractionFreeEliminationOnRandomMatrices) {
     std::uniform_int_distribution<int> other(2, 5);
     for (int r = 1; r <= n; ++r) {
       for (int c = 1; c <= n; ++c) {
-        matrix.Set(r, c, edge(random) ? 1 : static_cast<std::uint8_t>(trial % 2 == 0 ? 0 : other(random)));
+        matrix.Set(
+            r, c, edge(random) ? 1 : static_cast<std::uint8_t>(trial % 2 == 0 ? 0 : other(random)));
       }
     }
     EXPECT_EQ(Exact(matrix), Decimal(BareissDeterminant(matrix))) << "trial " << trial;

@@ -1,12 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "core/cell_matrix.h"
+#include "core/graph6.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/program_folders.h"
 #include "view/status_text.h"
@@ -127,13 +129,13 @@ class FileMenuTest : public QObject {
     GraphState& state = form.State();
     AddEdges(state, {{3, 9}});
     const GraphState before = state;
-    for (int index : {1, 2, 4, 5, 7}) {
+    for (int index : {1, 2, 4, 5, 7, 10, 11, 12}) {
       form.Pbx().FilledRectangle(0, 0, 100, 100, {0, 0, 0});
       form.FileMenu(index)->trigger();
       QVERIFY(Same(state, before));
       QCOMPARE(form.Pbx().PersistentImage().pixel(12 + 5, 5), qRgb(255, 255, 255));
     }
-    QCOMPARE(answers.calls.size(), std::size_t(5));
+    QCOMPARE(answers.calls.size(), std::size_t(8));
     QVERIFY(answers.messages.isEmpty());
   }
 
@@ -324,6 +326,112 @@ class FileMenuTest : public QObject {
              QStringList{QStringLiteral("\"view-2.bmp\" already exists.\nDo you want to replace it?")});
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("view-1.bmp"))));
     QCOMPARE(QFileInfo(old_ruler.fileName()).size(), 0);
+  }
+
+  void GraphSixItemsFollowTheTextItems() {
+    MainForm form;
+    Start(form);
+    QStringList captions;
+    for (QAction* action : form.MainMenu(1)->menu()->actions()) {
+      captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    QStringList expected;
+    for (const char* caption : {"Load matrix...", "Save matrix...", "-", "Import matrix...",
+                                "Export matrix...", "Import graph6/sparse6...", "Export graph6...",
+                                "Export sparse6...", "-", "Export bitmap...", "-", "Exit"}) {
+      expected << QString::fromUtf8(caption);
+    }
+    QCOMPARE(captions, expected);
+    QCOMPARE(form.FileMenu(10)->text(), QStringLiteral("Import graph6/sparse6..."));
+    QCOMPARE(form.FileMenu(12)->text(), QStringLiteral("Export sparse6..."));
+  }
+
+  void GraphSixExportAndImportThroughTheMenu() {
+    MainForm form;
+    Start(form);
+    Answers answers(form);
+    QTemporaryDir folder;
+    GraphState& state = form.State();
+    AddEdges(state, {{1, 2}, {2, 3}, {5, 9}});
+    const GraphState exported = state;
+    const QString g6 = folder.filePath(QStringLiteral("m.g6"));
+    const QString s6 = folder.filePath(QStringLiteral("m.s6"));
+    answers.paths << g6 << s6;
+    form.FileMenu(11)->trigger();
+    form.FileMenu(12)->trigger();
+    QCOMPARE(answers.calls.size(), std::size_t(2));
+    QCOMPARE(answers.calls[0].mode, QStringLiteral("Save"));
+    QCOMPARE(answers.calls[0].title, QStringLiteral("Export graph6"));
+    QVERIFY(answers.calls[0].folder.endsWith(QStringLiteral("/G6")));
+    QCOMPARE(answers.calls[0].filter, QStringLiteral("Graph6 (*.g6)"));
+    QCOMPARE(answers.calls[1].title, QStringLiteral("Export sparse6"));
+    QCOMPARE(answers.calls[1].filter, QStringLiteral("Sparse6 (*.s6)"));
+    QVERIFY(answers.messages.isEmpty());
+    std::string line;
+    QVERIFY(bool(EncodeGraph(exported.Matrix, GraphFormat::Graph6, line)));
+    QFile written(g6);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().toStdString(), line);
+
+    for (const QString& path : {g6, s6}) {
+      state.Matrix.Clear();
+      answers.paths << path;
+      form.FileMenu(10)->trigger();
+      QCOMPARE(answers.calls.back().mode, QStringLiteral("Open"));
+      QCOMPARE(answers.calls.back().title, QStringLiteral("Import graph6/sparse6"));
+      QVERIFY(answers.calls.back().folder.endsWith(QStringLiteral("/G6")));
+      QVERIFY(Same(state, exported));
+      QVERIFY(answers.messages.isEmpty());
+    }
+
+    // An unsymmetric edge set is refused, and nothing is written.
+    state.Matrix.Set(4, 7, 1);
+    const QString refused = folder.filePath(QStringLiteral("refused.g6"));
+    answers.paths << refused;
+    form.FileMenu(11)->trigger();
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].contains(QStringLiteral("not symmetric")),
+             qPrintable(answers.messages[0]));
+    QVERIFY(!QFileInfo::exists(refused));
+  }
+
+  void AFileOfSeveralGraphsAsksWhichOne() {
+    MainForm form;
+    Start(form);
+    Answers answers(form);
+    QStringList prompts;
+    QStringList replies;
+    form.Gui().SetInputAnswerer(
+        [&](const QString& prompt, const QString&) -> std::optional<std::string> {
+          prompts << prompt;
+          if (replies.isEmpty()) return std::nullopt;
+          return replies.takeFirst().toStdString();
+        });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("three.g6"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("A_\nDQc\nIheA@GUAo\n");
+    }
+    GraphState& state = form.State();
+    const GraphState before = state;
+    // Cancel, a number out of range, then the third graph.
+    for (const QString& reply : {QString(), QStringLiteral("4"), QStringLiteral(" 3 ")}) {
+      if (!reply.isNull()) replies << reply;
+      answers.paths << path;
+      form.FileMenu(10)->trigger();
+    }
+    QCOMPARE(prompts.size(), 3);
+    QCOMPARE(prompts[0], QStringLiteral("The file holds 3 graphs.\nWhich one (1 to 3)?"));
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.messages[0],
+             QStringLiteral("'4' is not a graph number from 1 to 3. The matrix is unchanged."));
+    QCOMPARE(state.GraphSize, 10);
+    QCOMPARE(state.DoubleDegree, 6);
+    QCOMPARE(int(state.Matrix(1, 2)), 1);
+    QCOMPARE(int(state.Matrix(1, 1)), 6);
+    QVERIFY(!Same(state, before));
   }
 
   void TheDialogOpensInTheFolderWithTheFilter() {
