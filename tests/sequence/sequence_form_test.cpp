@@ -290,6 +290,24 @@ class SequenceFormTest : public QObject {
       selected += list.IsSelected(index) ? QLatin1Char('x') : QLatin1Char('.');
     }
     QCOMPARE(selected, QStringLiteral("..x.xx.x.."));
+    // The keys move the current item; Shift stretches the range from the
+    // last click.
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, row(4));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+    selected.clear();
+    for (std::size_t index = 0; index < list.Count(); ++index) {
+      selected += list.IsSelected(index) ? QLatin1Char('x') : QLatin1Char('.');
+    }
+    QCOMPARE(selected, QStringLiteral(".....xxx.."));
+    QTest::keyClick(&list, Qt::Key_End);
+    QVERIFY(list.IsSelected(9) && list.SelectedCount() == 1);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, row(2));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, row(5));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, row(3));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, row(7));
+
     // Sending the top item keeps the selection on its items.
     workbench.state.Queue.RemoveFirst();
     list.Refresh();
