@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -40,24 +43,87 @@ constexpr double kRoundingUnit = std::numeric_limits<double>::epsilon();
 // limit does not depend on the thread count, so neither does the text).
 constexpr double kExactWorkBudget = 2e9;
 
-// Runs task(0..count-1) on up to `threads` threads, each task on one thread.
-template <typename Task>
-void RunTasks(int count, int threads, const Task& task) {
-  const int helpers = std::clamp(threads, 1, std::max(count, 1)) - 1;
-  if (helpers == 0) {
-    for (int k = 0; k < count; ++k) task(k);
-    return;
+// Threads that live for one reduction and run batches of tasks: task(0..
+// count-1), each task on one thread, the caller taking part. Which thread
+// runs a task never changes what the task computes.
+class TaskPool {
+ public:
+  explicit TaskPool(int threads) {
+    for (int t = 1; t < threads; ++t) helpers_.emplace_back([this] { Serve(); });
   }
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int k = next++; k < count; k = next++) task(k);
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<std::size_t>(helpers));
-  for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
-}
+  ~TaskPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+  TaskPool(const TaskPool&) = delete;
+  TaskPool& operator=(const TaskPool&) = delete;
+
+  void Run(int count, const std::function<void(int)>& task) {
+    if (helpers_.empty() || count <= 1) {
+      for (int k = 0; k < count; ++k) task(k);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      task_ = &task;
+      count_ = count;
+      next_ = 0;
+      unfinished_ = count;
+      ++batch_;
+    }
+    wake_.notify_all();
+    Work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return unfinished_ == 0; });
+    task_ = nullptr;
+  }
+
+ private:
+  // Takes tasks of the current batch until none is left.
+  void Work() {
+    for (;;) {
+      const std::function<void(int)>* task = nullptr;
+      int k = 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (task_ == nullptr || next_ >= count_) return;
+        task = task_;
+        k = next_++;
+      }
+      (*task)(k);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--unfinished_ == 0) done_.notify_all();
+    }
+  }
+
+  void Serve() {
+    long long seen = 0;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return ending_ || batch_ != seen; });
+        if (ending_) return;
+        seen = batch_;
+      }
+      Work();
+    }
+  }
+
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  const std::function<void(int)>* task_ = nullptr;
+  int count_ = 0;
+  int next_ = 0;
+  int unfinished_ = 0;
+  long long batch_ = 0;
+  bool ending_ = false;
+};
 
 double* Column(RealMatrix& gauss, int col) {
   return gauss.Values.data() +
@@ -100,7 +166,7 @@ class BlockedReduction {
       : gauss_(gauss),
         a_(gauss.Values.data()),
         n_(gauss.Rows),
-        threads_(std::max(1, threads)),
+        pool_(std::max(1, threads)),
         pivot_row_(static_cast<std::size_t>(n_)) {
     for (int k = 0; k < n_; ++k) pivot_row_[static_cast<std::size_t>(k)] = k;
   }
@@ -193,7 +259,7 @@ class BlockedReduction {
       return;
     }
     const int tiles = (n_ - last + kRowTile - 1) / kRowTile;
-    RunTasks(tiles, threads_, [&](int tile) {
+    pool_.Run(tiles, [&](int tile) {
       const int from = last + tile * kRowTile;
       product(from, std::min(n_, from + kRowTile));
     });
@@ -202,7 +268,7 @@ class BlockedReduction {
   // Update() of the columns [col_begin, col_end), tile by tile.
   void UpdateInTiles(int first, int last, int col_begin, int col_end) {
     const int tiles = (col_end - col_begin + kColumnTile - 1) / kColumnTile;
-    RunTasks(tiles, threads_, [&](int tile) {
+    pool_.Run(tiles, [&](int tile) {
       const int from = col_begin + tile * kColumnTile;
       Update(first, last, from, std::min(col_end, from + kColumnTile));
     });
@@ -238,8 +304,20 @@ class BlockedReduction {
       }
       product_norm = std::max(product_norm, sum);
     }
-    const double inverse_norm = 3.0 * InverseNormEstimate();
     const double g = 3.0 * n * kRoundingUnit;
+    // Column n of (L U)^-1 is U^-1 e_n: its norm bounds the inverse's from
+    // below, and often shows at once that no digit can be guaranteed.
+    std::vector<double> last(static_cast<std::size_t>(n), 0.0);
+    last.back() = 1.0;
+    cblas_dtrsv(CblasColMajor, CblasUpper, CblasNoTrans, CblasNonUnit, n, a_, n, last.data(), 1);
+    double lower = 0.0;
+    for (double v : last) lower += std::fabs(v);
+    const auto hopeless = [&](double inverse) {
+      const double f = inverse * g * product_norm;
+      return !std::isfinite(f) || f >= 1.0 || n * std::log1p(f) >= std::log(2.0);
+    };
+    if (hopeless(3.0 * lower)) return std::numeric_limits<double>::infinity();
+    const double inverse_norm = 3.0 * std::max(lower, InverseNormEstimate());
     const double f = inverse_norm * g * product_norm;
     if (!std::isfinite(f) || f >= 1.0) return std::numeric_limits<double>::infinity();
     const double factors = std::expm1(n * std::log1p(f));
@@ -355,7 +433,7 @@ class BlockedReduction {
   RealMatrix& gauss_;
   double* a_;
   int n_;
-  int threads_;
+  TaskPool pool_;
   std::vector<int> pivot_row_;
 };
 
