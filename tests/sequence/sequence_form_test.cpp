@@ -395,6 +395,18 @@ class SequenceFormTest : public QObject {
     QCOMPARE(form.Flb()->count(), 4);
   }
 
+  void PutBeforeAnyFileChangesNothingAndRedraws() {
+    FakeWorkbench workbench;
+    NewMatrix(workbench, 10, 6);
+    QVERIFY(workbench.state.Matrix.ToggleEdge(1, 2) == EditResult::Done);
+    const CellMatrix before = workbench.state.Matrix;
+    SequenceForm form(workbench);
+    const int redraws = workbench.redraws;
+    form.Cmd(4)->click();
+    QCOMPARE(workbench.redraws, redraws + 1);
+    QVERIFY(workbench.state.Matrix == before);
+  }
+
   void FillRefusesABoxThatIsNoFitNumberAndOtherwiseFills() {
     FakeWorkbench workbench;
     NewMatrix(workbench, 120, 20);

@@ -160,6 +160,7 @@ TEST(SweepTest, SweepsListTheCellsOfTheSelection) {
       {"column 3x3", kColumnSweep, 10, 1, 1, 3, 3, {{1, 2}, {1, 3}, {2, 3}}},
       {"column below the diagonal", kColumnSweep, 10, 6, 2, 3, 3, {}},
       {"column negative width", kColumnSweep, 10, 1, 5, 3, -2, {}},
+      {"column negative height", kColumnSweep, 10, 4, 6, -2, 3, {}},
       {"rows 2 and 3", kRowSweep, 10, 2, 7, 2, 1,
        {{2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}, {2, 9}, {2, 10}, {3, 4}, {3, 5},
         {3, 6}, {3, 7}, {3, 8}, {3, 9}, {3, 10}}},
