@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -108,11 +107,8 @@ PropertiesForm::PropertiesForm(Workbench& workbench, QWidget* owner)
   setFixedSize(width, design.height());
   frame_->resize(std::max(frame_->width(), width - 2 * twips.Px(120)), frame_->height());
   move(design.topLeft());
-
-  // Key preview: every key pressed in the window goes to the shared
-  // shortcut table before the control that has the focus.
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // The keys of the window reach the shared shortcut table through the key
+  // preview of the window that owns it.
 }
 
 void PropertiesForm::SetValueLabel(int index, const QString& text) {
@@ -129,24 +125,6 @@ QLabel* PropertiesForm::Label(int index) const {
 
 void PropertiesForm::RefreshFigures() {
   UpdateProperties(workbench_.State(), workbench_.ProcedureHost());
-}
-
-bool PropertiesForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || redelivering_) {
-    return QWidget::eventFilter(watched, event);
-  }
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const QPointer<QObject> receiver(watched);
-  workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
-  // The key is not consumed: the control that has it still gets it, and the
-  // window behind it when the control passes it on; the table saw it once.
-  if (receiver != nullptr) {
-    redelivering_ = true;
-    QCoreApplication::sendEvent(receiver, event);
-    redelivering_ = false;
-  }
-  event->accept();
-  return true;
 }
 
 void PropertiesForm::closeEvent(QCloseEvent* event) {

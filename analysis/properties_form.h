@@ -42,7 +42,6 @@ class PropertiesForm : public QWidget {
   void ClosedByUser();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -54,7 +53,6 @@ class PropertiesForm : public QWidget {
   QPushButton* update_button_ = nullptr;
   QCheckBox* auto_update_box_ = nullptr;
   QTimer timer_;
-  bool redelivering_ = false;  // a previewed key is on its way to its control
 };
 
 }  // namespace kelvora

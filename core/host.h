@@ -63,6 +63,10 @@ class Host {
   virtual void DrawMarker(int /*view_row*/, int /*view_col*/, MarkerShape /*shape*/,
                           Rgb /*colour*/) {}
 
+  // Whether markers are drawn in plain copy mode (a drawn pixel takes the
+  // colour) instead of the picture's usual mask pen.
+  virtual void SetCopyDrawing(bool /*on*/) {}
+
   // The matrix picture as a plain pixel canvas: cleared to its background,
   // then single pixels (x, y from the top-left corner).
   virtual void ClearPicture() {}

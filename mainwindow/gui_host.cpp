@@ -137,6 +137,10 @@ void GuiHost::DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colo
     kelvora::DrawMarker(state_, *surfaces_.Pbx, view_row, view_col, shape, colour);
 }
 
+void GuiHost::SetCopyDrawing(bool on) {
+  if (surfaces_.Pbx != nullptr) surfaces_.Pbx->SetDrawMode(on ? DrawMode::CopyPen : DrawMode::MaskPen);
+}
+
 void GuiHost::ClearPicture() {
   if (surfaces_.Pbx != nullptr) surfaces_.Pbx->Clear();
 }

@@ -76,6 +76,7 @@ class GuiHost : public Host {
   QWidget* RefusalBox() const { return refusal_box_; }
   std::optional<std::string> InputBox(const std::string& prompt, const std::string& title) override;
   void DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colour) override;
+  void SetCopyDrawing(bool on) override;
   void ClearPicture() override;
   void SetPixel(int x, int y, Rgb colour) override;
   void SetPropertyLabel(int index, const std::string& text) override;

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -22,9 +24,11 @@
 #include "core/message_text.h"
 #include "core/selection.h"
 #include "mainwindow/about_form.h"
+#include "mainwindow/docking.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/mouse_selection.h"
 #include "mainwindow/program_folders.h"
+#include "mainwindow/x11_windows.h"
 #include "view/view_geometry.h"
 
 namespace kelvora {
@@ -62,9 +66,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
   host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
   host_.SetRedrawer([this] { RedrawMatrix(); });
   resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
-  // Key preview: this window sees every key pressed in it before the
-  // focused control does.
-  qApp->installEventFilter(this);
+  // Key preview: this window and its tool windows see every key pressed in
+  // them before the focused control does.
+  key_preview_ = new KeyPreview(
+      [this](int key, int modifiers) { HandleShortcutKey(key, modifiers); }, this);
+  key_preview_->Watch(this);
 }
 
 MainForm::~MainForm() {
@@ -203,7 +209,7 @@ void MainForm::BuildMenus() {
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   const char* const view_items[] = {
-      "Dock windows", "-", "Show Tootbox", "Show Sequence", "Show Properties", "Show Permutations"};
+      "Dock windows", "-", "Show Toolbox", "Show Sequence", "Show Properties", "Show Permutations"};
   for (int index = 1; index <= 6; ++index) {
     const QString caption = QString::fromUtf8(view_items[index - 1]);
     QAction* action =
@@ -245,12 +251,107 @@ void MainForm::SetFirstCellSize(int cell_size) {
 
 void MainForm::RegisterToolWindow(ToolWindow kind, QWidget* window) {
   const auto slot = static_cast<std::size_t>(kind);
-  if (tool_windows_[slot] != nullptr) tool_windows_[slot]->removeEventFilter(this);
+  if (tool_windows_[slot] != nullptr) {
+    tool_windows_[slot]->removeEventFilter(this);
+    key_preview_->Unwatch(tool_windows_[slot]);
+  }
   tool_windows_[slot] = window;
   if (window == nullptr) return;
-  // Owned by the main window: it stays above it and is minimised with it.
-  window->setParent(this, window->windowFlags() | Qt::Tool);
+  key_preview_->Watch(window);
+  // Owned by the main window: it stays above it and is minimised with it. A
+  // fixed tool window has a close box and no minimise or maximise button.
+  window->setParent(this, (window->windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Tool |
+                              Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint);
   window->installEventFilter(this);
+  // The owner's native window first, so that the tool window is made as its.
+  (void)winId();
+  MarkAsToolBar(window);
+}
+
+void MainForm::SetToolWindowShown(ToolWindow kind, bool shown) {
+  const auto slot = static_cast<std::size_t>(kind);
+  if (QAction* item = ViewMenu(static_cast<int>(slot) + 3)) item->setChecked(shown);
+  QWidget* window = tool_windows_[slot];
+  if (window == nullptr || window->isVisible() == shown) return;
+  if (!shown) {
+    places_[slot] = window->frameGeometry().topLeft();
+    window->hide();
+    return;
+  }
+  // Where it was, or where docking last put it; a window manager would
+  // otherwise choose a place of its own.
+  if (places_[slot]) window->move(*places_[slot]);
+  window->show();
+}
+
+void MainForm::FocusToolWindow(ToolWindow kind) {
+  QWidget* window = tool_windows_[static_cast<std::size_t>(kind)];
+  if (window == nullptr) return;
+  if (isMinimized()) FocusMainWindow();
+  if (!window->isVisible()) SetToolWindowShown(kind, true);
+  window->raise();
+  window->activateWindow();
+}
+
+void MainForm::FocusMainWindow() {
+  if (isMinimized()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+  }
+  raise();
+  activateWindow();
+}
+
+void MainForm::ToggleMaximised() {
+  if (isMaximized()) {
+    showMinimized();
+  } else {
+    showMaximized();
+  }
+}
+
+void MainForm::DockToolWindows() {
+  // Docking reads the main window's outer corner and inner size, and the
+  // tool windows' outer sizes; a window not shown yet has no frame, so it
+  // borrows the main window's.
+  // The native window's places: during a resize the widget's own position
+  // may still be the one before a move that came with it.
+  const QWindow* native = windowHandle();
+  const QRect frame = native != nullptr ? native->frameGeometry() : frameGeometry();
+  const QRect inner = native != nullptr ? native->geometry() : geometry();
+  const QMargins borders(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  DockingInput input;
+  input.MainLeft = frame.left();
+  input.MainTop = frame.top();
+  input.InnerWidth = client_->width();
+  input.InnerHeight = client_->height();
+  for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
+    const QWidget* window = tool_windows_[slot];
+    if (window == nullptr) continue;
+    const QWindow* handle = window->windowHandle();
+    QSize size = handle != nullptr ? handle->frameGeometry().size() : window->frameGeometry().size();
+    if (size == window->size()) size = window->size().grownBy(borders);
+    input.Windows[slot] = {0, 0, size.width(), size.height()};
+  }
+  const QScreen* where = screen();
+  const QRect available = where != nullptr ? where->availableGeometry() : QRect(frame);
+  input.Available = {available.left(), available.top(), available.width(), available.height()};
+  input.KeepBelow = client_->mapToGlobal(QPoint(0, 0)).y();
+  input.Gap10 = TwipsY(10);
+  input.Gap50 = TwipsY(50);
+  input.Gap300 = TwipsX(300);
+  input.Gap400 = TwipsX(400);
+  const std::array<ScreenPoint, kDockedWindows> places = DockedPlaces(input);
+  for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
+    QWidget* window = tool_windows_[slot];
+    if (window == nullptr) continue;
+    // Hidden windows are moved all the same: they show there next time.
+    const QPoint place(places[slot].Left, places[slot].Top);
+    places_[slot] = place;
+    window->move(place);
+  }
 }
 
 QWidget* MainForm::RegisteredToolWindow(ToolWindow kind) const {
@@ -349,6 +450,7 @@ void MainForm::LayoutControls() {
   if (h < threshold) return;
 
   PlaceViewControls();
+  if (ViewMenu(1)->isChecked()) DockToolWindows();
   PlaceProgressBar();
   UpdateViewExtent();
   RedrawMatrix();
@@ -626,13 +728,11 @@ void MainForm::ViewMenuClick(int index) {
   QAction* item = ViewMenu(index);
   if (item == nullptr) return;
   if (index == 1) {
+    // Marked again: the windows dock at once.
     LayoutControls();
     return;
   }
-  if (index >= 3 && index <= 6) {
-    QWidget* window = tool_windows_[static_cast<std::size_t>(index - 3)];
-    if (window != nullptr) window->setVisible(item->isChecked());
-  }
+  if (index >= 3 && index <= 6) SetToolWindowShown(static_cast<ToolWindow>(index - 3), item->isChecked());
 }
 
 void MainForm::ShowAbout() {
@@ -685,25 +785,6 @@ void MainForm::PbxDoubleClick(double x, double y) {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
-    // An unhandled key travels up through the parents: preview it only
-    // where it first arrives.
-    auto* key = static_cast<QKeyEvent*>(event);
-    auto* widget = static_cast<QWidget*>(watched);
-    const bool travelling = key == previewed_key_ && previewed_widget_ != nullptr &&
-                            widget->isAncestorOf(previewed_widget_);
-    if (!travelling) {
-      // The next key arrives through the event loop; forget this one then,
-      // since its successor may well reuse its address.
-      QMetaObject::invokeMethod(
-          this, [this] { previewed_key_ = nullptr; }, Qt::QueuedConnection);
-    }
-    previewed_key_ = key;
-    previewed_widget_ = widget;
-    if (!travelling) HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
-    return false;
-  }
   if ((watched == pbx_ || watched == pbx2_ || watched == pbx3_) &&
       event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
@@ -745,13 +826,24 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close && !closed_) {
     for (std::size_t slot = 0; slot < tool_windows_.size(); ++slot) {
       if (tool_windows_[slot] != watched) continue;
-      if (QAction* item = ViewMenu(static_cast<int>(slot) + 3)) item->setChecked(false);
-      tool_windows_[slot]->hide();
+      SetToolWindowShown(static_cast<ToolWindow>(slot), false);
       event->ignore();
       return true;
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  // Once the main window is on the screen and active, its tool windows,
+  // shown before it, are said to be its own again (see RestateOwner).
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !owner_restated_) {
+    owner_restated_ = true;
+    for (const QPointer<QWidget>& window : tool_windows_) {
+      if (window != nullptr && window->isVisible()) RestateOwner(window, this);
+    }
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void MainForm::FinishClosing() {

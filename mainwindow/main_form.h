@@ -7,11 +7,13 @@
 #include <QScrollBar>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/graph_state.h"
 #include "core/undo_history.h"
 #include "mainwindow/gui_host.h"
+#include "view/key_preview.h"
 #include "view/matrix_status_bar.h"
 #include "view/picture_box.h"
 #include "view/rendering.h"
@@ -61,6 +63,19 @@ class MainForm : public QMainWindow, public Workbench {
   // its View menu item; its close box only hides it.
   void RegisterToolWindow(ToolWindow kind, QWidget* window);
   QWidget* RegisteredToolWindow(ToolWindow kind) const;
+  // Shows or hides a tool window and sets the mark of its View item. A
+  // window shown again returns where it was, or where docking last put it.
+  void SetToolWindowShown(ToolWindow kind, bool shown);
+  // Shows a hidden tool window (and the main window, when minimised), then
+  // gives it the focus.
+  void FocusToolWindow(ToolWindow kind);
+  // Restores the main window when minimised, then gives it the focus.
+  void FocusMainWindow();
+  // Minimises the main window when maximised, maximises it otherwise.
+  void ToggleMaximised();
+  // Places the tool windows along the main window's edges, inside the
+  // screen's available area and below the menu bar (hidden ones too).
+  void DockToolWindows();
   // Where the keys of every window go once the shortcut table exists: the
   // key code and modifier flags of the toolkit.
   void SetShortcutKeyHandler(std::function<void(int key, int modifiers)> handler) {
@@ -147,6 +162,7 @@ class MainForm : public QMainWindow, public Workbench {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The dialog, where a save writes the files `written` names for the
@@ -194,6 +210,9 @@ class MainForm : public QMainWindow, public Workbench {
   QAction* redo_ = nullptr;
   UndoHistory history_;
   std::array<QPointer<QWidget>, 4> tool_windows_{};
+  // Where each tool window shows next: where it was hidden or docked.
+  std::array<std::optional<QPoint>, 4> places_{};
+  bool owner_restated_ = false;
   FileDialogAnswerer file_dialog_answerer_;
   std::function<void()> matrix_starter_;
   std::function<void(int, int)> shortcut_key_handler_;
@@ -201,8 +220,7 @@ class MainForm : public QMainWindow, public Workbench {
   int wheel_delta_ = 0;  // the part of a notch not acted on yet
   int first_cell_size_ = kDefaultCellSize;
   bool closed_ = false;
-  const QKeyEvent* previewed_key_ = nullptr;
-  QPointer<QWidget> previewed_widget_;
+  KeyPreview* key_preview_ = nullptr;
 };
 
 }  // namespace kelvora

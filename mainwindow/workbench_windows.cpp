@@ -21,6 +21,10 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   main.SetPropertyLabelSink([properties = properties_](int index, const std::string& text) {
     if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
   });
+  keys_ = std::make_unique<ShortcutKeys>(main, *toolbox_);
+  main.SetShortcutKeyHandler([keys = keys_.get()](int key, int modifiers) {
+    keys->Handle(key, modifiers);
+  });
   main.SetCellSizeStepper([toolbox = toolbox_](int steps) {
     if (toolbox != nullptr) toolbox->StepCellSize(steps);
   });
@@ -39,6 +43,7 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
 }
 
 WorkbenchWindows::~WorkbenchWindows() {
+  main_->SetShortcutKeyHandler(nullptr);
   // The tool windows go first, while the main window, whose state and host
   // they use, is still whole.
   delete toolbox_;

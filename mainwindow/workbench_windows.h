@@ -6,6 +6,7 @@
 #include "analysis/properties_form.h"
 #include "mainwindow/main_form.h"
 #include "sequence/sequence_form.h"
+#include "mainwindow/shortcut_keys.h"
 #include "toolbox/toolbox_form.h"
 
 namespace kelvora {
@@ -27,9 +28,11 @@ class WorkbenchWindows {
   ToolboxForm& Toolbox() { return *toolbox_; }
   PropertiesForm& Properties() { return *properties_; }
   SequenceForm& Sequence() { return *sequence_; }
+  ShortcutKeys& Keys() { return *keys_; }
 
  private:
   std::unique_ptr<MainForm> main_;
+  std::unique_ptr<ShortcutKeys> keys_;
   // Owned by the main window as their parent.
   QPointer<ToolboxForm> toolbox_;
   QPointer<SequenceForm> sequence_;

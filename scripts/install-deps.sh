@@ -7,8 +7,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenblas-dev liblapack-dev libeigen3-dev
+  libxcb1-dev
   xvfb xauth x11-utils fonts-liberation locales
   nauty
+  openbox wmctrl xdotool
 )
 
 missing=()

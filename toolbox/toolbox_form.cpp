@@ -152,10 +152,9 @@ ToolboxForm::ToolboxForm(Workbench& workbench, QWidget* owner)
 
   LayOut();
 
-  // Key preview: every key pressed in this window reaches the shortcut
-  // table first.
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // The size box takes digits only. The keys of the whole window reach the
+  // shortcut table through the key preview of the window that owns it.
+  tbx_->installEventFilter(this);
 }
 
 int ToolboxForm::TwipsToPixelsX(int twips) const { return TwipsToPixels(twips, logicalDpiX()); }
@@ -420,14 +419,10 @@ void ToolboxForm::SetColumnCaption(int column) {
 }
 
 bool ToolboxForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // A key the focused control ignores travels on to its parents; only its
-    // first delivery goes to the shortcut table.
-    QWidget* first = focusWidget() != nullptr ? focusWidget() : this;
-    if (watched == first)
-      workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
-    if (watched == tbx_ && !PassesDigitFilter(*key)) return true;
+  // The key preview of the workbench has seen the key already.
+  if (event->type() == QEvent::KeyPress && watched == tbx_ &&
+      !PassesDigitFilter(*static_cast<QKeyEvent*>(event))) {
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -51,6 +51,7 @@ std::vector<Operation> AnalysisOperations();
 std::vector<Operation> SequenceOperations();
 std::vector<Operation> HistoryOperations();
 std::vector<Operation> Graph6Operations();
+std::vector<Operation> SelectionOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/graph_state.h"
+#include "view/key_preview.h"
 
 namespace kelvora {
 namespace {
@@ -48,8 +49,14 @@ class PropertiesFormTest : public QObject {
     workbench_ = std::make_unique<FakeWorkbench>();
     form_ = std::make_unique<PropertiesForm>(*workbench_);
     workbench_->host.form = form_.get();
+    // The key preview the owning window gives it.
+    preview_ = std::make_unique<KeyPreview>([bench = workbench_.get()](int key, int modifiers) {
+      bench->HandleShortcutKey(key, modifiers);
+    });
+    preview_->Watch(form_.get());
   }
   void cleanup() {
+    preview_.reset();
     form_.reset();
     workbench_.reset();
   }
@@ -152,6 +159,7 @@ class PropertiesFormTest : public QObject {
  private:
   std::unique_ptr<FakeWorkbench> workbench_;
   std::unique_ptr<PropertiesForm> form_;
+  std::unique_ptr<KeyPreview> preview_;
 };
 
 }  // namespace kelvora

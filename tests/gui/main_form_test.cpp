@@ -171,7 +171,7 @@ class MainFormTest : public QObject {
     QCOMPARE(form.ToolsMenu(2)->text(), QStringLiteral("Arrange matrix"));
     QCOMPARE(form.ToolsMenu(3)->text(), QStringLiteral("Gauss reduction"));
     const QStringList view{QStringLiteral("Dock windows"),    QString(),
-                           QStringLiteral("Show Tootbox"),    QStringLiteral("Show Sequence"),
+                           QStringLiteral("Show Toolbox"),    QStringLiteral("Show Sequence"),
                            QStringLiteral("Show Properties"), QStringLiteral("Show Permutations")};
     for (int i = 1; i <= 6; ++i) {
       QCOMPARE(form.ViewMenu(i)->isSeparator(), view[i - 1].isEmpty());

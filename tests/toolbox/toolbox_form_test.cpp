@@ -22,6 +22,7 @@
 
 #include "tests/toolbox/fake_workbench.h"
 #include "toolbox/random_fill.h"
+#include "view/key_preview.h"
 
 namespace kelvora {
 
@@ -54,12 +55,19 @@ class ToolboxFormTest : public QObject {
  private:
   std::unique_ptr<FakeWorkbench> bench_;
   std::unique_ptr<ToolboxForm> form_;
+  // The key preview the owning window gives the Toolbox.
+  std::unique_ptr<KeyPreview> preview_;
 
   // A form at the given size, shown, with the counters cleared.
   void Open(const char* size = "50") {
+    preview_.reset();
     form_.reset();
     bench_ = std::make_unique<FakeWorkbench>();
     form_ = std::make_unique<ToolboxForm>(*bench_);
+    preview_ = std::make_unique<KeyPreview>([bench = bench_.get()](int key, int modifiers) {
+      bench->HandleShortcutKey(key, modifiers);
+    });
+    preview_->Watch(form_.get());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     form_->SetSizeText(Q(size));
@@ -91,6 +99,7 @@ class ToolboxFormTest : public QObject {
 
  private slots:
   void cleanup() {
+    preview_.reset();
     form_.reset();
     bench_.reset();
   }
