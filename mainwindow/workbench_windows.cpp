@@ -22,6 +22,10 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
     if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
   });
   keys_ = std::make_unique<ShortcutKeys>(main, *toolbox_);
+  // Enter sends through the window, which keeps its list in step.
+  keys_->SetSequenceSender([sequence = sequence_] {
+    if (sequence != nullptr) sequence->GenerateAndSend();
+  });
   main.SetShortcutKeyHandler([keys = keys_.get()](int key, int modifiers) {
     keys->Handle(key, modifiers);
   });

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFont>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -118,11 +117,8 @@ SequenceForm::SequenceForm(Workbench& workbench, QWidget* owner)
   state.Queue.Clear();
   lst_->SetQueue(&state.Queue);
   ShowIdle();
-
-  // Key preview: every key pressed in the window goes to the shared
-  // shortcut table before the control that has the focus.
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // The keys of the window reach the shared shortcut table through the key
+  // preview of the window that owns it.
 }
 
 int SequenceForm::TwipsToPixelsX(int twips) const { return TwipsToPixels(twips, logicalDpiX()); }
@@ -304,24 +300,6 @@ void SequenceForm::FileClicked(QListWidgetItem* item) {
 void SequenceForm::Report(const std::string& message) {
   // While a procedure runs, the box must not hold it up.
   ReportStatus(workbench_.State(), workbench_.ProcedureHost(), Status::Error(message));
-}
-
-bool SequenceForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || redelivering_) {
-    return QWidget::eventFilter(watched, event);
-  }
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const QPointer<QObject> receiver(watched);
-  workbench_.HandleShortcutKey(key->key(), static_cast<int>(key->modifiers()));
-  // The key is not consumed: the control that has it still gets it, and the
-  // window behind it when the control passes it on; the table saw it once.
-  if (receiver != nullptr) {
-    redelivering_ = true;
-    QCoreApplication::sendEvent(receiver, event);
-    redelivering_ = false;
-  }
-  event->accept();
-  return true;
 }
 
 void SequenceForm::changeEvent(QEvent* event) {

@@ -70,7 +70,6 @@ class SequenceForm : public QWidget {
   void ClosedByUser();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -104,7 +103,6 @@ class SequenceForm : public QWidget {
   // A send or the Enter key came while a send ran: the running one sends
   // its items, and the idle list is shown when it ends.
   bool idle_after_running_send_ = false;
-  bool redelivering_ = false;  // a previewed key is on its way to its control
 };
 
 }  // namespace kelvora

@@ -13,6 +13,7 @@
 #include "sequence/sequence_list_box.h"
 #include "tests/analysis/test_graphs.h"
 #include "tests/toolbox/fake_workbench.h"
+#include "view/key_preview.h"
 
 namespace kelvora {
 namespace {
@@ -321,6 +322,11 @@ class SequenceFormTest : public QObject {
   void KeysGoToTheShortcutTableAndOnToTheControl() {
     FakeWorkbench workbench;
     SequenceForm form(workbench);
+    // The key preview the owning window gives it.
+    KeyPreview preview([&workbench](int key, int modifiers) {
+      workbench.HandleShortcutKey(key, modifiers);
+    });
+    preview.Watch(&form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Tbx2()->setFocus();
