@@ -26,7 +26,8 @@ CellMatrix::CellMatrix(int size)
       blocks_(BlocksFor(static_cast<std::size_t>(size))),
       bits_(static_cast<std::size_t>(size) * blocks_),
       facts_(static_cast<std::size_t>(size)),
-      diagonal_(static_cast<std::size_t>(size), 0) {}
+      diagonal_(static_cast<std::size_t>(size), 0),
+      written_(static_cast<std::size_t>(size), 1) {}
 
 void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
   const std::size_t n = static_cast<std::size_t>(size_);
@@ -34,6 +35,7 @@ void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
   const std::uint8_t old = cell;
   if (old == code) return;
   cell = code;
+  written_[r] = 1;
   if (r == c) {
     diagonal_[r] = code;
     return;
@@ -61,6 +63,7 @@ void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
 [[gnu::always_inline]] inline void CellMatrix::WriteKnown(std::size_t r, std::size_t c, std::uint8_t old, std::uint8_t code) {
   if (old == code) return;
   cells_[r * static_cast<std::size_t>(size_) + c] = code;
+  written_[r] = 1;
   // No branch on what memory holds: the writes of one edit all go out at
   // once instead of waiting for each other's cache misses.
   BitBlock& block = bits_[r * blocks_ + ColumnBlock(c)];
@@ -81,6 +84,7 @@ void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
 
 void CellMatrix::SummariseRow(std::size_t r) {
   const std::size_t n = static_cast<std::size_t>(size_);
+  written_[r] = 1;  // its bytes were written as a whole
   BitBlock* bits = MutableBitRow(r);
   bitrows::CodeCounts counts = bitrows::Summarise(&cells_[r * n], n, bits);
   const std::uint8_t diagonal = cells_[r * n + r];
@@ -123,6 +127,7 @@ void CellMatrix::Clear() {
   std::fill(bits_.begin(), bits_.end(), BitBlock{});
   std::fill(facts_.begin(), facts_.end(), RowFacts{});
   std::fill(diagonal_.begin(), diagonal_.end(), std::uint8_t{0});
+  std::fill(written_.begin(), written_.end(), std::uint8_t{1});
   cells_above_two_ = 0;
   unsymmetric_pairs_ = 0;
   exactness_ = Exactness::Exact;
@@ -518,7 +523,9 @@ EditResult CellMatrix::SwapColumns(int p, int q) {
   bool moved = false;
   for (std::size_t i = 0; i < n; ++i) {
     std::uint8_t* row_i = &cells_[i * n];
-    moved = moved || row_i[ip] != row_i[iq];
+    const bool differ = row_i[ip] != row_i[iq];
+    written_[i] |= static_cast<std::uint8_t>(differ);
+    moved = moved || differ;
     if (i != ip && i != iq) {
       before += (row_i[ip] != row_p[i] ? 1 : 0) + (row_i[iq] != row_q[i] ? 1 : 0);
       after += (row_i[iq] != row_p[i] ? 1 : 0) + (row_i[ip] != row_q[i] ? 1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -102,6 +103,12 @@ class CellMatrix {
   // The cells row by row, as RowMajorCells gives them.
   static CellMatrix FromRowMajor(int size, const std::uint8_t* bytes);
 
+  // A flag per row (0-based), set when the row's bytes may have changed
+  // since the last ForgetWrittenRows; a new matrix has every row set. The
+  // undo history compares only these rows with its copy.
+  const std::vector<std::uint8_t>& WrittenRows() const { return written_; }
+  void ForgetWrittenRows() { std::fill(written_.begin(), written_.end(), std::uint8_t{0}); }
+
   // The whole block row by row (for comparisons in tests and tools).
   const std::vector<std::uint8_t>& RowMajorCells() const { return cells_; }
   bool operator==(const CellMatrix& other) const {
@@ -158,6 +165,7 @@ class CellMatrix {
   std::vector<std::uint8_t> diagonal_;  // a copy of the diagonal, row by row
   std::int64_t cells_above_two_ = 0;
   std::int64_t unsymmetric_pairs_ = 0;
+  std::vector<std::uint8_t> written_;  // see WrittenRows
 
   mutable Exactness exactness_ = Exactness::Exact;
   // A swap of an exact matrix that the matching swap of the other kind

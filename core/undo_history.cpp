@@ -60,30 +60,36 @@ std::size_t FirstDifference(const std::uint8_t* a, const std::uint8_t* b, std::s
   return from;
 }
 
-// The runs of cells where `before` and `after` differ: for each, the number
-// of equal cells skipped, the run length, and the exclusive-or of the codes.
+// The runs of cells where `before` and `after` differ, looked for in the
+// rows of `n` cells that `written` flags: for each run, the number of equal
+// cells skipped, its length, and the exclusive-or of the codes.
 std::vector<std::uint8_t> EncodeDifference(const std::vector<std::uint8_t>& before,
-                                           const std::vector<std::uint8_t>& after) {
+                                           const std::vector<std::uint8_t>& after,
+                                           const std::vector<std::uint8_t>& written,
+                                           std::size_t n) {
   std::vector<std::uint8_t> out;
-  const std::size_t size = before.size();
   std::size_t position = 0;  // the end of the last run
-  std::size_t at = FirstDifference(before.data(), after.data(), 0, size);
-  while (at < size) {
-    std::size_t end = at + 1;
-    for (;;) {
-      while (end < size && before[end] != after[end]) ++end;
-      std::size_t next = end;
-      while (next < size && next - end < kJoinGap && before[next] == after[next]) ++next;
-      if (next == size || before[next] == after[next]) break;
-      end = next;
+  for (std::size_t row = 0; row < written.size(); ++row) {
+    if (written[row] == 0) continue;
+    const std::size_t size = (row + 1) * n;
+    std::size_t at = FirstDifference(before.data(), after.data(), row * n, size);
+    while (at < size) {
+      std::size_t end = at + 1;
+      for (;;) {
+        while (end < size && before[end] != after[end]) ++end;
+        std::size_t next = end;
+        while (next < size && next - end < kJoinGap && before[next] == after[next]) ++next;
+        if (next == size || before[next] == after[next]) break;
+        end = next;
+      }
+      PutWord(out, static_cast<std::uint32_t>(at - position));
+      PutWord(out, static_cast<std::uint32_t>(end - at));
+      const std::size_t data = out.size();
+      out.resize(data + (end - at));
+      for (std::size_t i = at; i < end; ++i) out[data + i - at] = before[i] ^ after[i];
+      position = end;
+      at = FirstDifference(before.data(), after.data(), end, size);
     }
-    PutWord(out, static_cast<std::uint32_t>(at - position));
-    PutWord(out, static_cast<std::uint32_t>(end - at));
-    const std::size_t data = out.size();
-    out.resize(data + (end - at));
-    for (std::size_t i = at; i < end; ++i) out[data + i - at] = before[i] ^ after[i];
-    position = end;
-    at = FirstDifference(before.data(), after.data(), end, size);
   }
   return out;
 }
@@ -129,16 +135,16 @@ std::vector<std::uint8_t> Expand(const std::vector<std::uint8_t>& data, std::siz
 
 UndoHistory::UndoHistory(std::size_t byte_limit) : limit_(byte_limit) {}
 
-void UndoHistory::Reset(const GraphState& state) {
+void UndoHistory::Reset(GraphState& state) {
   undo_.clear();
   redo_.clear();
   shadow_size_ = state.GraphSize;
   shadow_degree_ = state.DoubleDegree;
   shadow_ = state.Matrix.RowMajorCells();
+  state.Matrix.ForgetWrittenRows();
 }
 
-bool UndoHistory::Record(const GraphState& state, const std::string& name,
-                         const ViewPlace& before) {
+bool UndoHistory::Record(GraphState& state, const std::string& name, const ViewPlace& before) {
   if (state.Busy()) return false;
   if (shadow_size_ == 0) {
     // The first matrix is where the history starts, not a step.
@@ -151,7 +157,9 @@ bool UndoHistory::Record(const GraphState& state, const std::string& name,
   step.Before = {shadow_size_, shadow_degree_, before};
   step.After = {state.GraphSize, state.DoubleDegree, ViewPlace::Of(state)};
   if (state.GraphSize == shadow_size_ && cells.size() == shadow_.size()) {
-    step.Data = EncodeDifference(shadow_, cells);
+    step.Data = EncodeDifference(shadow_, cells, state.Matrix.WrittenRows(),
+                                 static_cast<std::size_t>(state.GraphSize));
+    state.Matrix.ForgetWrittenRows();
     if (step.Data.empty() && state.DoubleDegree == shadow_degree_) return false;
     ApplyDifference(step.Data, shadow_);
   } else {
@@ -159,6 +167,7 @@ bool UndoHistory::Record(const GraphState& state, const std::string& name,
     step.Data = shadow_;
     step.Data.insert(step.Data.end(), cells.begin(), cells.end());
     shadow_ = cells;
+    state.Matrix.ForgetWrittenRows();
   }
   shadow_size_ = state.GraphSize;
   shadow_degree_ = state.DoubleDegree;
@@ -252,6 +261,7 @@ Status UndoHistory::Apply(GraphState& state, Host& host, const Step& step, bool 
     }
   }
   to.Place.ApplyTo(state);
+  state.Matrix.ForgetWrittenRows();
   shadow_ = std::move(cells);
   shadow_size_ = to.GraphSize;
   shadow_degree_ = to.DoubleDegree;

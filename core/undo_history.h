@@ -30,7 +30,8 @@ struct ViewPlace {
 // The undo and redo history of the matrix.
 //
 // The history keeps a copy of the cells as of its last step (the shadow).
-// After a command returns, Record compares the matrix with the shadow and,
+// After a command returns, Record compares the rows the matrix has written
+// since then with the shadow and,
 // when N, D or any cell changed, stores only what differs: the changed
 // runs of cells as a difference from the shadow, compressed when large, or
 // both whole images when N changed. The steps and the shadow together stay
@@ -46,14 +47,14 @@ class UndoHistory {
   explicit UndoHistory(std::size_t byte_limit = kDefaultLimit);
 
   // Forgets every step and takes the state as it is as the starting point.
-  void Reset(const GraphState& state);
+  void Reset(GraphState& state);
 
   // Records the command `name` that has just returned, when it changed N, D
   // or a cell; `before` is where the user was when it started. Returns
   // whether a step was recorded. A command that runs while another one
   // yields is folded into the step of the one that yields: call Record only
   // when the state is not busy.
-  bool Record(const GraphState& state, const std::string& name, const ViewPlace& before);
+  bool Record(GraphState& state, const std::string& name, const ViewPlace& before);
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }

@@ -192,7 +192,9 @@ TEST(UndoHistoryTest, RandomScriptsWalkBackAndForthThroughEveryState) {
       const ViewPlace before = ViewPlace::Of(state);
       const int n = state.GraphSize;
       std::uniform_int_distribution<int> vertex(1, n);
-      switch (random() % 8) {
+      // Every kind of write the matrix knows: the history compares only
+      // the rows the matrix says it wrote.
+      switch (random() % 12) {
         case 0:
           ASSERT_TRUE(InitMatrix(state, host, 10 + static_cast<int>(random() % 300), 8));
           break;
@@ -205,6 +207,22 @@ TEST(UndoHistoryTest, RandomScriptsWalkBackAndForthThroughEveryState) {
         case 3:  // many edits at once, a difference large enough to be packed
           for (int i = 0; i < 3 * n; ++i) (void)state.Matrix.ToggleEdge(vertex(random), vertex(random));
           break;
+        case 4:
+          (void)state.Matrix.SwapColumns(vertex(random), vertex(random));
+          break;
+        case 5:
+          state.Matrix.Set(vertex(random), vertex(random), static_cast<std::uint8_t>(random() % 9));
+          break;
+        case 6:
+          (void)state.Matrix.RebuildPathCounts();
+          break;
+        case 7: {  // a matrix of the same size read from a file
+          CellMatrix other(n);
+          (void)other.ToggleEdge(1, n);
+          const std::vector<std::uint8_t> bytes = other.ToColumnMajor();
+          ASSERT_TRUE(InstallMatrix(state, host, CellMatrix::FromColumnMajor(n, bytes.data()), 8));
+          break;
+        }
         default:
           (void)state.Matrix.ToggleEdge(vertex(random), vertex(random));
       }
