@@ -39,9 +39,10 @@ constexpr int kRowTile = 512;
 // The relative rounding error of one operation on doubles.
 constexpr double kRoundingUnit = std::numeric_limits<double>::epsilon();
 // The exact determinant is computed when its work, in multiply-adds, stays
-// within this (under half a second on one core, much less on several; the
-// limit does not depend on the thread count, so neither does the text).
-constexpr double kExactWorkBudget = 2e9;
+// within this (about a third of a second on one core, much less on
+// several; the limit does not depend on the thread count, so neither does
+// the text).
+constexpr double kExactWorkBudget = 1.2e9;
 
 // Threads that live for one reduction and run batches of tasks: task(0..
 // count-1), each task on one thread, the caller taking part. Which thread

@@ -301,8 +301,7 @@ EditResult GraphMatrix(int n, const std::vector<std::pair<int, int>>& edges, Cel
     }
     return matrix.RebuildPathCounts();
   }
-  // Symmetric: the row-major block is also the column-major one.
-  matrix = CellMatrix::FromColumnMajor(n, cells.data());
+  matrix = CellMatrix::FromRowMajor(n, cells.data());
   return EditResult::Done;
 }
 
