@@ -23,10 +23,11 @@ Status ParseGraphChoice(const std::string& argument, std::string& path, int& ind
     long long value = 0;
     const char* begin = argument.data() + comma + 1;
     const auto [end, error] = std::from_chars(begin, argument.data() + argument.size(), value);
-    if (error != std::errc() || value < 1 || value > 1000000000) {
+    if (error != std::errc() || value > 1000000000) {
       return Status::Error("the graph number " + Quoted(argument.substr(comma + 1)) +
-                           " lies outside 1.." + "1000000000");
+                           " is too large");
     }
+    if (value < 1) return Status::Error("graphs are numbered from 1: there is no graph 0");
     path = argument.substr(0, comma);
     index = static_cast<int>(value);
   }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -242,6 +243,13 @@ TEST(Graph6NautyTest, TheCommandLineToolReadsAndWritesPipes) {
   EXPECT_EQ(beyond.status, 1);
   EXPECT_NE(beyond.out.find("holds 38 graphs; there is no graph 39"), std::string::npos)
       << beyond.out;
+  // A graph number 0 stops the run before anything is written.
+  const std::string saved = folder.File("saved.mdf");
+  const Shell zero =
+      RunShell(kCli + " --size 5 --save " + saved + " --import-graph6 " + g5 + ",0 2>&1");
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_NE(zero.out.find("there is no graph 0"), std::string::npos) << zero.out;
+  EXPECT_FALSE(std::filesystem::exists(saved));
   const Shell bad = RunShell("printf 'D?!\\n' | " + kCli + " --import-graph6 - 2>&1");
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.out.find("'standard input', line 1: the byte 0x21"), std::string::npos) << bad.out;
