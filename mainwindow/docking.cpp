@@ -27,14 +27,14 @@ std::array<ScreenPoint, kDockedWindows> DockedPlaces(const DockingInput& input) 
   int below_top = 0;
   for (int k = 0; k < 3; ++k) {
     const ScreenRect& window = input.Windows[static_cast<std::size_t>(k)];
-    const int top = k == 0 ? bottom - window.Height - input.Gap10
-                           : below_top - window.Height - input.Gap50;
+    const int top =
+        k == 0 ? bottom - window.Height - input.Gap10 : below_top - window.Height - input.Gap50;
     places[static_cast<std::size_t>(k)] = fit(right - window.Width - input.Gap300, top, window);
     below_top = places[static_cast<std::size_t>(k)].Top;
   }
   const ScreenRect& permutation = input.Windows[3];
-  places[3] = fit(input.MainLeft + input.Gap400, bottom - permutation.Height - input.Gap10,
-                  permutation);
+  places[3] =
+      fit(input.MainLeft + input.Gap400, bottom - permutation.Height - input.Gap10, permutation);
   return places;
 }
 

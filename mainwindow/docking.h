@@ -10,7 +10,7 @@ struct ScreenRect {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  int Right() const { return Left + Width; }    // one past the last pixel
+  int Right() const { return Left + Width; }   // one past the last pixel
   int Bottom() const { return Top + Height; }  // one past the last pixel
 };
 

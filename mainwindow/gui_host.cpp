@@ -138,7 +138,8 @@ void GuiHost::DrawMarker(int view_row, int view_col, MarkerShape shape, Rgb colo
 }
 
 void GuiHost::SetCopyDrawing(bool on) {
-  if (surfaces_.Pbx != nullptr) surfaces_.Pbx->SetDrawMode(on ? DrawMode::CopyPen : DrawMode::MaskPen);
+  if (surfaces_.Pbx == nullptr) return;
+  surfaces_.Pbx->SetDrawMode(on ? DrawMode::CopyPen : DrawMode::MaskPen);
 }
 
 void GuiHost::ClearPicture() {

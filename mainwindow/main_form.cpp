@@ -331,7 +331,8 @@ void MainForm::DockToolWindows() {
     const QWidget* window = tool_windows_[slot];
     if (window == nullptr) continue;
     const QWindow* handle = window->windowHandle();
-    QSize size = handle != nullptr ? handle->frameGeometry().size() : window->frameGeometry().size();
+    QSize size =
+        handle != nullptr ? handle->frameGeometry().size() : window->frameGeometry().size();
     if (size == window->size()) size = window->size().grownBy(borders);
     input.Windows[slot] = {0, 0, size.width(), size.height()};
   }
@@ -520,7 +521,9 @@ QString MainForm::ChooseFile(const QString& mode, const QString& title, const QS
   }
   QStringList existing;
   for (const QString& target : written ? written(path) : QStringList{path}) {
-    if (QFileInfo::exists(target)) existing << QLatin1Char('"') + QFileInfo(target).fileName() + QLatin1Char('"');
+    if (QFileInfo::exists(target)) {
+      existing << QLatin1Char('"') + QFileInfo(target).fileName() + QLatin1Char('"');
+    }
   }
   if (existing.isEmpty()) return path;
   const std::string question =
@@ -732,7 +735,9 @@ void MainForm::ViewMenuClick(int index) {
     LayoutControls();
     return;
   }
-  if (index >= 3 && index <= 6) SetToolWindowShown(static_cast<ToolWindow>(index - 3), item->isChecked());
+  if (index >= 3 && index <= 6) {
+    SetToolWindowShown(static_cast<ToolWindow>(index - 3), item->isChecked());
+  }
 }
 
 void MainForm::ShowAbout() {

@@ -94,7 +94,8 @@ void ShortcutKeys::PlaceOrRemove(bool place) {
     return;
   }
   UndoStep step(main_, place ? "Space (place edges)" : "Delete (remove edges)");
-  const RunResult result = place ? PlaceSelectionEdges(state, host) : RemoveSelectionEdges(state, host);
+  const RunResult result =
+      place ? PlaceSelectionEdges(state, host) : RemoveSelectionEdges(state, host);
   switch (result.end) {
     case RunEnd::Finished:
       main_.RedrawMatrix();
@@ -123,8 +124,8 @@ void ShortcutKeys::ToggleSizingPointer() {
 }
 
 void ShortcutKeys::AskToEnd() {
-  if (main_.ProcedureHost().ShowMessage("Are you sure you want to end the application?",
-                                        "Warning!", MessageIcon::None,
+  if (main_.ProcedureHost().ShowMessage("Are you sure you want to end the application?", "Warning!",
+                                        MessageIcon::None,
                                         MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }

@@ -5,8 +5,8 @@ class QWidget;
 namespace kelvora {
 
 // What window managers of the X Window System need to treat the tool
-// windows as the text has them. Each call does nothing on other platforms
-// (and offscreen).
+// windows as fixed tool windows of the main window. Each call does nothing
+// on other platforms (and offscreen).
 
 // Marks a window, before it is first shown, as a tool bar of its owner:
 // window managers then give it neither a minimise nor a maximise button

@@ -19,7 +19,9 @@ std::vector<Operation> SelectionOperations() {
   return {
       {"--space", "",
        "Places, row by row over the selection, every edge that still fits (the Space key).", true,
-       [](Context& c, const std::string&) { return FromRun(PlaceSelectionEdges(c.state, c.host)); }},
+       [](Context& c, const std::string&) {
+         return FromRun(PlaceSelectionEdges(c.state, c.host));
+       }},
       {"--delete", "", "Removes every edge of the selection (the Delete key).", true,
        [](Context& c, const std::string&) {
          return FromRun(RemoveSelectionEdges(c.state, c.host));

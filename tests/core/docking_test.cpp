@@ -50,7 +50,8 @@ TEST(DockingTest, PlacesOffTheScreenMoveInsideItsAvailableArea) {
          input.InnerHeight = 400;
          return input;
        }(),
-       {ScreenPoint{1065, 236}, ScreenPoint{1280, 40}, ScreenPoint{1324, 40}, ScreenPoint{27, 229}}},
+       {ScreenPoint{1065, 236}, ScreenPoint{1280, 40}, ScreenPoint{1324, 40},
+        ScreenPoint{27, 229}}},
       {"a main window moved past the screen's right and bottom edges",
        [] {
          DockingInput input = Maximised();

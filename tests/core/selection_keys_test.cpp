@@ -80,10 +80,10 @@ TEST(SelectionKeysTest, ArrowsMoveBySelectionSizeInsideTheVisibleCells) {
       {0, 0, 10, 37, ArrowKey::Right, true, 10, 39},   // 39..40 stays
       {0, 0, 3, 20, ArrowKey::Up, false, 3, 20},       // rows 0..2 would leave it
       {0, 0, 4, 20, ArrowKey::Up, true, 1, 20},
-      {0, 0, 10, 1, ArrowKey::Left, false, 10, 1},     // the first visible column
-      {5, 7, 10, 8, ArrowKey::Left, false, 10, 8},     // column 6 is scrolled off
+      {0, 0, 10, 1, ArrowKey::Left, false, 10, 1},  // the first visible column
+      {5, 7, 10, 8, ArrowKey::Left, false, 10, 8},  // column 6 is scrolled off
       {5, 7, 10, 10, ArrowKey::Left, true, 10, 8},
-      {5, 7, 44, 20, ArrowKey::Down, false, 44, 20},   // 47..49 > 45
+      {5, 7, 44, 20, ArrowKey::Down, false, 44, 20},  // 47..49 > 45
   };
   for (const auto& test : cases) {
     GraphState state = Fresh(60, 15);

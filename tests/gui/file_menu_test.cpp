@@ -278,7 +278,8 @@ class FileMenuTest : public QObject {
     answers.paths << typed;
     form.FileMenu(2)->trigger();
     QCOMPARE(answers.messages,
-             QStringList{QStringLiteral("\"auto50.mdf\" already exists.\nDo you want to replace it?")});
+             QStringList{QStringLiteral("\"auto50.mdf\" already exists.\n"
+                                        "Do you want to replace it?")});
     QCOMPARE(answers.captions, QStringList{QStringLiteral("Save matrix")});
     {
       QFile file(saved);
@@ -323,7 +324,8 @@ class FileMenuTest : public QObject {
     answers.paths << folder.filePath(QStringLiteral("view"));
     form.FileMenu(7)->trigger();
     QCOMPARE(answers.messages,
-             QStringList{QStringLiteral("\"view-2.bmp\" already exists.\nDo you want to replace it?")});
+             QStringList{QStringLiteral("\"view-2.bmp\" already exists.\n"
+                                        "Do you want to replace it?")});
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("view-1.bmp"))));
     QCOMPARE(QFileInfo(old_ruler.fileName()).size(), 0);
   }

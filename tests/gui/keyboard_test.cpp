@@ -1,11 +1,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,8 +31,8 @@ struct Answers {
           captions << caption;
           return buttons == MessageButtons::YesNo ? answer : MessageAnswer::Ok;
         });
-    form.SetFileDialogAnswerer([this](const QString&, const QString&, const QString&,
-                                      const QString&) { return path; });
+    form.SetFileDialogAnswerer(
+        [this](const QString&, const QString&, const QString&, const QString&) { return path; });
   }
   QStringList messages;
   QStringList captions;

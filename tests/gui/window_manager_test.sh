@@ -45,11 +45,19 @@ export QT_QPA_PLATFORM=xcb
 pid=$!
 
 # The client window of a title, as the window manager lists it.
-window() { wmctrl -l | awk -v t="$1" '{ s = ""; for (i = 4; i <= NF; ++i) s = s (i > 4 ? " " : "") $i; if (s == t) print $1 }' | head -n 1; }
+window() {
+  wmctrl -l | awk -v t="$1" '{
+    s = ""
+    for (i = 4; i <= NF; ++i) s = s (i > 4 ? " " : "") $i
+    if (s == t) print $1
+  }' | head -n 1
+}
 # x y width height of a window, as the window manager lists it.
 geometry() { wmctrl -lG | awk -v id="$1" '$1 == id { print $3, $4, $5, $6 }'; }
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
-all_there() { [ -n "$(window Kelvora)" ] && [ -n "$(window Toolbox)" ] && [ -n "$(window 'Graph Properties')" ]; }
+all_there() {
+  [ -n "$(window Kelvora)" ] && [ -n "$(window Toolbox)" ] && [ -n "$(window 'Graph Properties')" ]
+}
 eventually all_there || { echo "the windows did not appear" >&2; wmctrl -l >&2; exit 1; }
 main=$(window Kelvora)
 tools="Toolbox|Graph Properties|Sequence Generator|Permutation Map"
@@ -124,7 +132,8 @@ main_x=$1 main_y=$2 main_w=$3 main_h=$4
 set -- $(geometry "$(window Toolbox)")
 right_gap=$((main_x + main_w - ($1 + $3)))
 [ "$right_gap" -ge 15 ] && [ "$right_gap" -le 30 ] ||
-  fail "the Toolbox's right edge is $right_gap pixels from the main window's ($*, main $main_x $main_y $main_w $main_h)"
+  fail "the Toolbox's right edge is $right_gap pixels from the main window's" \
+    "($*, main $main_x $main_y $main_w $main_h)"
 [ $(($2 + $4)) -le $((main_y + main_h)) ] && [ $(($2 + $4)) -ge $((main_y + main_h - 80)) ] ||
   fail "the Toolbox is not in the lower corner ($*, main $main_x $main_y $main_w $main_h)"
 shot resized

@@ -173,7 +173,8 @@ class WorkbenchTest : public QObject {
     WorkbenchWindows workbench;
     Start(workbench);
     const int before = workbench.Toolbox().CellSizeValue();
-    for (const auto& [delta, expected] : {std::pair{120, before + 1}, std::pair{-360, before - 2}}) {
+    for (const auto& [delta, expected] :
+         {std::pair{120, before + 1}, std::pair{-360, before - 2}}) {
       const QPointF at(10, 10);
       QWheelEvent wheel(at, workbench.Main().Pbx().mapToGlobal(at), QPoint(), QPoint(0, delta),
                         Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
