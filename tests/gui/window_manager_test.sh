@@ -89,7 +89,8 @@ above_main() {
 }
 for id in $(tool_ids); do
   name=$(xprop -id "$id" WM_NAME | sed 's/.*= //')
-  above_main "$id" || fail "$name is below the main window after a click into it ($(stacking))"
+  eventually above_main "$id" ||
+    fail "$name is below the main window after a click into it ($(stacking))"
   set -- $(geometry "$id")
   # On the screen, and below the menu bar (about 20 pixels under the top of
   # the main window's client area).
@@ -126,16 +127,19 @@ shot toolbox-back
 wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
 sleep 0.5
 wmctrl -i -r "$main" -e 0,100,80,1200,800
-sleep 1
-set -- $(geometry "$main")
-main_x=$1 main_y=$2 main_w=$3 main_h=$4
-set -- $(geometry "$(window Toolbox)")
-right_gap=$((main_x + main_w - ($1 + $3)))
-[ "$right_gap" -ge 15 ] && [ "$right_gap" -le 30 ] ||
-  fail "the Toolbox's right edge is $right_gap pixels from the main window's" \
-    "($*, main $main_x $main_y $main_w $main_h)"
-[ $(($2 + $4)) -le $((main_y + main_h)) ] && [ $(($2 + $4)) -ge $((main_y + main_h - 80)) ] ||
-  fail "the Toolbox is not in the lower corner ($*, main $main_x $main_y $main_w $main_h)"
+in_corner() {
+  set -- $(geometry "$main")
+  main_x=$1 main_y=$2 main_w=$3 main_h=$4
+  set -- $(geometry "$(window Toolbox)")
+  right_gap=$((main_x + main_w - ($1 + $3)))
+  toolbox="$*"
+  # The new size first, then the Toolbox in its corner of it.
+  [ "$main_w" -eq 1200 ] && [ "$right_gap" -ge 15 ] && [ "$right_gap" -le 30 ] &&
+    [ $(($2 + $4)) -le $((main_y + main_h)) ] && [ $(($2 + $4)) -ge $((main_y + main_h - 80)) ]
+}
+eventually in_corner ||
+  fail "the Toolbox ($toolbox) is not in the lower right corner of the main window" \
+    "($main_x $main_y $main_w $main_h)"
 shot resized
 
 kill "$pid"
