@@ -74,6 +74,31 @@ void OrPaths(BitBlock* out, const BitBlock* row, std::size_t blocks) {
   }
 }
 
+void MarkEqual(const std::uint8_t* codes, std::size_t n, std::uint8_t value,
+               std::uint64_t* words) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+  for (; k + 64 <= n; k += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + k + 16 * part));
+      bits |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
+              << (16 * part);
+    }
+    words[k / 64] = bits;
+  }
+#endif
+  for (; k < n; k += 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = k; i < n && i < k + 64; ++i) {
+      bits |= static_cast<std::uint64_t>(codes[i] == value) << (i - k);
+    }
+    words[k / 64] = bits;
+  }
+}
+
 CodeCounts Summarise(const std::uint8_t* cells, std::size_t n, BitBlock* out) {
   CodeCounts counts;
   const std::size_t blocks = BlocksFor(n);

@@ -44,6 +44,11 @@ bool EdgeMeetsEdgeOrPath(const BitBlock* a, const BitBlock* b, std::size_t block
 // out |= the path bits of `row` (edge bits untouched).
 void OrPaths(BitBlock* out, const BitBlock* row, std::size_t blocks);
 
+// words[t] gets bit k set where codes[64 t + k] == value, for the n codes
+// (words past n / 64 untouched beyond the last partial one).
+void MarkEqual(const std::uint8_t* codes, std::size_t n, std::uint8_t value,
+               std::uint64_t* words);
+
 // How many cells of a row hold a code above 2, and how many of those are odd.
 struct CodeCounts {
   std::uint32_t above_two = 0;

@@ -175,10 +175,7 @@ bool UpdateRowPair(const std::uint8_t* __restrict row_a, const std::uint8_t* __r
 // The four cells where rows a and b meet columns a and b, step by step in
 // the order of the column loop: they feed each other. Returns false when a
 // code would leave 0..255.
-struct Corner {
-  int aa, ab, ba, bb;
-};
-bool UpdateCorner(Corner& corner, std::size_t ia, std::size_t ib, bool remove) {
+bool UpdateCorner(CellMatrix::Corner& corner, std::size_t ia, std::size_t ib, bool remove) {
   const int delta = remove ? -2 : 2;
   bool bad = false;
   auto bump = [&](int& code) {
@@ -213,13 +210,104 @@ EditResult CellMatrix::ToggleEdge(int a, int b) {
   const std::size_t ib = static_cast<std::size_t>(b - 1);
   const std::uint8_t old = cells_[Index(a, b)];
   const bool remove = old == 1;
-  const bool done = KnownSymmetric() ? ToggleSymmetric(ia, ib, remove)
-                                     : ToggleUnsymmetric(ia, ib, remove);
-  if (!done) return EditResult::CodeOutOfRange;
+  if (!KnownSymmetric()) {
+    if (!ToggleUnsymmetric(ia, ib, remove)) return EditResult::CodeOutOfRange;
+  } else {
+    Corner corner{cells_[Index(a, a)], old, cells_[Index(b, a)], cells_[Index(b, b)]};
+    if (!UpdateCorner(corner, ia, ib, remove)) return EditResult::CodeOutOfRange;
+    if (OnlyPathsMove(ia, ib, remove)) {
+      MovePaths(ia, ib, remove);
+      WriteCorner(ia, ib, corner);
+    } else if (!ToggleSymmetric(ia, ib, remove)) {
+      return EditResult::CodeOutOfRange;
+    }
+  }
   // On exact counts a removal and an addition on an open cell keep them
   // exact; an edge over a path cell closes a triangle.
   if (exactness_ == Exactness::Exact && !remove && old != 0) exactness_ = Exactness::NotExact;
   return EditResult::Done;
+}
+
+// On a symmetric matrix whose rows a and b hold only codes 0, 1 and 2, an
+// edit that finds, in every column where one row holds an edge, an open
+// cell in the other row (an addition) or a path cell (a removal) only turns
+// those cells into path cells or back: whole words of bits, and one byte
+// and its mirror per column.
+bool CellMatrix::OnlyPathsMove(std::size_t ia, std::size_t ib, bool remove) const {
+  if (facts_[ia].above_two != 0 || facts_[ib].above_two != 0) return false;
+  const BitBlock* bits_a = &bits_[ia * blocks_];
+  const BitBlock* bits_b = &bits_[ib * blocks_];
+  if (!remove) return !bitrows::EdgeMeetsEdgeOrPath(bits_a, bits_b, blocks_);
+  // A removal: columns a and b aside (the edge a-b itself), every edge of
+  // one row meets a path of the other, which also keeps the edge sets apart.
+  std::uint64_t stray = 0;
+  for (std::size_t k = 0; k < blocks_; ++k) {
+    for (std::size_t w = 0; w < 4; ++w) {
+      std::uint64_t mask = ~std::uint64_t{0};
+      if (k == ColumnBlock(ia) && w == ColumnWord(ia)) mask &= ~ColumnBit(ia);
+      if (k == ColumnBlock(ib) && w == ColumnWord(ib)) mask &= ~ColumnBit(ib);
+      stray |= ((bits_a[k].edge[w] & ~bits_b[k].path[w]) |
+                (bits_b[k].edge[w] & ~bits_a[k].path[w])) &
+               mask;
+    }
+  }
+  return stray == 0;
+}
+
+void CellMatrix::MovePaths(std::size_t ia, std::size_t ib, bool remove) {
+  const std::size_t n = static_cast<std::size_t>(size_);
+  std::uint8_t* row_a = &cells_[ia * n];
+  std::uint8_t* row_b = &cells_[ib * n];
+  BitBlock* bits_a = MutableBitRow(ia);
+  BitBlock* bits_b = MutableBitRow(ib);
+  const std::uint8_t code = remove ? 0 : 2;
+  const std::size_t block_a = ColumnBlock(ia);
+  const std::size_t block_b = ColumnBlock(ib);
+  const std::size_t word_a = ColumnWord(ia);
+  const std::size_t word_b = ColumnWord(ib);
+  const std::uint64_t bit_a = ColumnBit(ia);
+  const std::uint64_t bit_b = ColumnBit(ib);
+  for (std::size_t k = 0; k < blocks_; ++k) {
+    for (std::size_t w = 0; w < 4; ++w) {
+      std::uint64_t edges_a = bits_a[k].edge[w];
+      std::uint64_t edges_b = bits_b[k].edge[w];
+      if (k == block_b && w == word_b) edges_a &= ~bit_b;  // the edge a-b itself
+      if (k == block_a && w == word_a) edges_b &= ~bit_a;
+      if ((edges_a | edges_b) == 0) continue;
+      // Row b gains (or loses) a path cell where row a has an edge, and
+      // row a where row b has one.
+      if (remove) {
+        bits_b[k].path[w] &= ~edges_a;
+        bits_a[k].path[w] &= ~edges_b;
+      } else {
+        bits_b[k].path[w] |= edges_a;
+        bits_a[k].path[w] |= edges_b;
+      }
+      const std::size_t base = k * kColumnsPerBlock + w * 64;
+      for (; edges_a != 0; edges_a &= edges_a - 1) {
+        const std::size_t i = base + static_cast<std::size_t>(__builtin_ctzll(edges_a));
+        row_b[i] = code;
+        cells_[i * n + ib] = code;
+        std::uint64_t& mirror = bits_[i * blocks_ + block_b].path[word_b];
+        mirror = remove ? mirror & ~bit_b : mirror | bit_b;
+      }
+      for (; edges_b != 0; edges_b &= edges_b - 1) {
+        const std::size_t i = base + static_cast<std::size_t>(__builtin_ctzll(edges_b));
+        row_a[i] = code;
+        cells_[i * n + ia] = code;
+        std::uint64_t& mirror = bits_[i * blocks_ + block_a].path[word_a];
+        mirror = remove ? mirror & ~bit_a : mirror | bit_a;
+      }
+    }
+  }
+}
+
+void CellMatrix::WriteCorner(std::size_t ia, std::size_t ib, const Corner& corner) {
+  Write(ia, ia, static_cast<std::uint8_t>(corner.aa));
+  Write(ia, ib, static_cast<std::uint8_t>(corner.ab));
+  Write(ib, ia, static_cast<std::uint8_t>(corner.ba));
+  Write(ib, ib, static_cast<std::uint8_t>(corner.bb));
+  unsymmetric_pairs_ += corner.ab != corner.ba ? 1 : 0;
 }
 
 // While the matrix is symmetric the columns equal the rows, and only the
@@ -263,7 +351,7 @@ bool CellMatrix::ToggleSymmetric(std::size_t ia, std::size_t ib, bool remove) {
       }
     }
   }
-  Corner corner{row_a[ia], row_a[ib], row_b[ia], row_b[ib]};
+  CellMatrix::Corner corner{row_a[ia], row_a[ib], row_b[ia], row_b[ib]};
   if (bad || !UpdateCorner(corner, ia, ib, remove)) return false;
 
   // The mirror cells and their bit rows lie in rows all over the matrix:
@@ -291,11 +379,7 @@ bool CellMatrix::ToggleSymmetric(std::size_t ia, std::size_t ib, bool remove) {
     WriteKnown(ib, i, y, new_b[k]);
     WriteKnown(i, ib, y, new_b[k]);
   }
-  Write(ia, ia, static_cast<std::uint8_t>(corner.aa));
-  Write(ia, ib, static_cast<std::uint8_t>(corner.ab));
-  Write(ib, ia, static_cast<std::uint8_t>(corner.ba));
-  Write(ib, ib, static_cast<std::uint8_t>(corner.bb));
-  unsymmetric_pairs_ += corner.ab != corner.ba ? 1 : 0;
+  WriteCorner(ia, ib, corner);
   return true;
 }
 
@@ -312,7 +396,7 @@ bool CellMatrix::ToggleUnsymmetric(std::size_t ia, std::size_t ib, bool remove) 
   bool bad = UpdateRowPair(row_a, row_b, new_a, new_b, 0, lo, remove);
   bad |= UpdateRowPair(row_a, row_b, new_a, new_b, lo + 1, hi, remove);
   bad |= UpdateRowPair(row_a, row_b, new_a, new_b, hi + 1, n, remove);
-  Corner corner{row_a[ia], row_a[ib], row_b[ia], row_b[ib]};
+  CellMatrix::Corner corner{row_a[ia], row_a[ib], row_b[ia], row_b[ib]};
   if (bad || !UpdateCorner(corner, ia, ib, remove)) return false;
   new_a[ia] = static_cast<std::uint8_t>(corner.aa);
   new_a[ib] = static_cast<std::uint8_t>(corner.ab);
@@ -407,7 +491,7 @@ bool CellMatrix::EdgeFitsOnceAdded(int a, int b, int double_degree) const {
   // above 2 where an edge of row a meets an edge or path of row b (steps 1
   // and 2 raise the cell of row b) or a path of row a meets an edge of b.
   if (bitrows::EdgeMeetsEdgeOrPath(BitRow(a), BitRow(b), blocks_)) return false;
-  Corner corner{diagonal_[ia], 1, 1, diagonal_[ib]};
+  CellMatrix::Corner corner{diagonal_[ia], 1, 1, diagonal_[ib]};
   if (!UpdateCorner(corner, ia, ib, /*remove=*/false)) return false;
   return corner.bb <= double_degree && corner.aa <= double_degree && corner.ab <= 2 &&
          corner.ba <= 2;

@@ -80,6 +80,8 @@ class CellMatrix {
   const BitBlock* BitRow(int row) const {
     return &bits_[static_cast<std::size_t>(row - 1) * blocks_];
   }
+  // The diagonal codes, vertex v at element v - 1.
+  const std::uint8_t* DiagonalCodes() const { return diagonal_.data(); }
   // Cells of the row off its diagonal coded 3 or more, and the odd ones of them.
   int CellsAboveTwo(int row) const { return facts_[static_cast<std::size_t>(row - 1)].above_two; }
   int OddCellsAboveTwo(int row) const {
@@ -115,6 +117,12 @@ class CellMatrix {
     return size_ == other.size_ && cells_ == other.cells_;
   }
 
+ public:
+  // The cells (a, a), (a, b), (b, a) and (b, b) of an edit.
+  struct Corner {
+    int aa, ab, ba, bb;
+  };
+
  private:
   struct RowFacts {
     std::uint16_t above_two = 0;
@@ -142,6 +150,9 @@ class CellMatrix {
   std::int64_t CountUnsymmetricPairs() const;
   bool VerifyCounts() const;
   bool IsVacancyByBytes(int a, int b) const;
+  bool OnlyPathsMove(std::size_t ia, std::size_t ib, bool remove) const;
+  void MovePaths(std::size_t ia, std::size_t ib, bool remove);
+  void WriteCorner(std::size_t ia, std::size_t ib, const Corner& corner);
   bool ToggleSymmetric(std::size_t ia, std::size_t ib, bool remove);
   bool ToggleUnsymmetric(std::size_t ia, std::size_t ib, bool remove);
   // A mutation that is no relabelling: exactness must be worked out again.

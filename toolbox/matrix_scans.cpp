@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/refused_edits.h"
+#include "core/vacancies.h"
 
 namespace kelvora {
 
@@ -31,10 +32,34 @@ RunResult AutoCompleteScan(GraphState& state, Host& host, RefusedEdits& refused)
   CellMatrix& matrix = state.Matrix;
   const int n = matrix.size();
   host.SetProgressMaximum(n);
+  RowVacancies vacancies;
   for (int i = 1; i <= n; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      // A refused edit leaves the matrix as it was; the scan goes on.
-      if (matrix.IsVacancy(i, j, state.DoubleDegree)) refused.Record(matrix.ToggleEdge(i, j), i, j);
+    const int double_degree = state.DoubleDegree;
+    // A refused edit leaves the matrix as it was; the scan goes on.
+    auto place_from = [&](int first) {
+      for (int j = first; j <= n; ++j) {
+        if (matrix.IsVacancy(i, j, double_degree)) refused.Record(matrix.ToggleEdge(i, j), i, j);
+      }
+    };
+    if (vacancies.Find(matrix, i, double_degree)) {
+      // On exact counts each edge placed on a vacancy keeps them exact and
+      // only ever takes vacancies away, so the later vacancies of the row
+      // are among the ones found now: test just those, in order.
+      const std::vector<std::uint64_t>& columns = vacancies.Columns();
+      bool exact = true;
+      for (std::size_t t = 0; t < columns.size() && exact; ++t) {
+        for (std::uint64_t word = columns[t]; word != 0 && exact; word &= word - 1) {
+          const int j = static_cast<int>(64 * t) + __builtin_ctzll(word) + 1;
+          if (!matrix.IsVacancy(i, j, double_degree)) continue;
+          refused.Record(matrix.ToggleEdge(i, j), i, j);
+          if (!matrix.KnownExact()) {
+            exact = false;
+            place_from(j + 1);
+          }
+        }
+      }
+    } else {
+      place_from(i + 1);
     }
     host.SetProgressValue(i);
     if (!GoOn(host, state, n)) {
@@ -55,58 +80,18 @@ RunResult AutoComplete(GraphState& state, Host& host) {
   return result;
 }
 
-namespace {
-
-// The vacancies (i, j), j > i, of one row whose vertex is not saturated.
-//
-// A byte product x * y is 2 (mod 256) only when x is not a multiple of 4, so
-// only those cells of row i can make IsVacancy(i, j) false. When they are
-// few (sparse rows), testing just them is exact and much cheaper than the
-// full pass; dense rows use the full pass.
-std::int32_t RowVacancies(const CellMatrix& matrix, int i, int double_degree,
-                          std::vector<int>& positions) {
-  const int n = matrix.size();
-  const std::uint8_t* row_i = matrix.Row(i);
-  positions.clear();
-  for (int k = 0; k < n; ++k) {
-    if ((row_i[k] & 3) != 0) positions.push_back(k);
-  }
-  std::int32_t count = 0;
-  if (positions.size() * 4 > static_cast<std::size_t>(n)) {
-    for (int j = i + 1; j <= n; ++j) count += matrix.IsVacancy(i, j, double_degree) ? 1 : 0;
-    return count;
-  }
-  for (int j = i + 1; j <= n; ++j) {
-    if (row_i[j - 1] != 0) continue;
-    const std::uint8_t* row_j = matrix.Row(j);
-    if (row_j[j - 1] == double_degree) continue;
-    bool vacancy = true;
-    for (int k : positions) {
-      if (static_cast<std::uint8_t>(row_i[k] * row_j[k]) == 2) {
-        vacancy = false;
-        break;
-      }
-    }
-    count += vacancy ? 1 : 0;
-  }
-  return count;
-}
-
-}  // namespace
-
 VacancyCount CountVacancies(GraphState& state, Host& host, bool report_progress) {
   LongProcedureGuard guard(state, "Vacancies");
   if (!guard.acquired()) return {Refused(guard), 0};
   const CellMatrix& matrix = state.Matrix;
   const int n = matrix.size();
   if (report_progress) host.SetProgressMaximum(n);
-  std::vector<int> positions;
-  positions.reserve(static_cast<std::size_t>(n));
+  RowVacancies vacancies;
   VacancyCount result;
   for (int i = 1; i <= n; ++i) {
     const int double_degree = state.DoubleDegree;
     if (matrix(i, i) == double_degree) continue;
-    result.count += RowVacancies(matrix, i, double_degree, positions);
+    result.count += vacancies.Count(matrix, i, double_degree);
     if (report_progress) host.SetProgressValue(i);
     if (!GoOn(host, state, n)) {
       if (report_progress) host.SetProgressValue(0);
