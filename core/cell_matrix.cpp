@@ -499,7 +499,7 @@ bool CellMatrix::EdgeFitsOnceAdded(int a, int b, int double_degree) const {
 
 EditResult CellMatrix::RebuildPathCounts() {
   const std::size_t n = static_cast<std::size_t>(size_);
-  std::vector<std::uint8_t> work(cells_.size());
+  LargeBytes work(cells_.size());
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     work[i] = cells_[i] == 1 ? std::uint8_t{1} : std::uint8_t{0};
   }
@@ -717,7 +717,7 @@ bool CellMatrix::KnownExact() const {
 }
 
 std::vector<std::uint8_t> CellMatrix::ToColumnMajor() const {
-  if (KnownSymmetric()) return cells_;
+  if (KnownSymmetric()) return cells_.vector();
   std::vector<std::uint8_t> bytes(cells_.size());
   Transpose(cells_.data(), bytes.data(), static_cast<std::size_t>(size_));
   return bytes;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/bit_rows.h"
+#include "core/large_pages.h"
 
 namespace kelvora {
 
@@ -112,9 +113,9 @@ class CellMatrix {
   void ForgetWrittenRows() { std::fill(written_.begin(), written_.end(), std::uint8_t{0}); }
 
   // The whole block row by row (for comparisons in tests and tools).
-  const std::vector<std::uint8_t>& RowMajorCells() const { return cells_; }
+  const std::vector<std::uint8_t>& RowMajorCells() const { return cells_.vector(); }
   bool operator==(const CellMatrix& other) const {
-    return size_ == other.size_ && cells_ == other.cells_;
+    return size_ == other.size_ && cells_.vector() == other.cells_.vector();
   }
 
  public:
@@ -165,13 +166,13 @@ class CellMatrix {
   void NoteSwap(int p, int q, bool rows);
 
   int size_ = 0;
-  std::vector<std::uint8_t> cells_;
+  LargeBytes cells_;
   // Two rows of scratch for ToggleEdge, so that an edit allocates nothing.
   std::vector<std::uint8_t> scratch_;
   std::vector<std::uint32_t> changed_;  // columns an edit changes
 
   std::size_t blocks_ = 0;
-  std::vector<BitBlock> bits_;  // blocks_ per row
+  std::vector<BitBlock, LargePageAllocator<BitBlock>> bits_;  // blocks_ per row
   std::vector<RowFacts> facts_;
   std::vector<std::uint8_t> diagonal_;  // a copy of the diagonal, row by row
   std::int64_t cells_above_two_ = 0;

@@ -21,6 +21,8 @@ class RowVacancies {
   // for column 64 t + k + 1. False, and nothing found, on other matrices.
   bool Find(const CellMatrix& matrix, int row, int double_degree);
   const std::vector<std::uint64_t>& Columns() const { return columns_; }
+  // For a caller that takes columns away as it goes.
+  std::vector<std::uint64_t>& MutableColumns() { return columns_; }
 
   // The number of columns j > row for which IsVacancy(row, j, double_degree)
   // holds, on any matrix.

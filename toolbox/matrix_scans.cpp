@@ -42,19 +42,29 @@ RunResult AutoCompleteScan(GraphState& state, Host& host, RefusedEdits& refused)
       }
     };
     if (vacancies.Find(matrix, i, double_degree)) {
-      // On exact counts each edge placed on a vacancy keeps them exact and
-      // only ever takes vacancies away, so the later vacancies of the row
-      // are among the ones found now: test just those, in order.
-      const std::vector<std::uint64_t>& columns = vacancies.Columns();
+      // On exact counts an edge i-j placed on a vacancy keeps them exact,
+      // and the vacancies of row i it takes away are j, the neighbours of j
+      // (now path cells of row i) and the path cells of row j (now at
+      // distance 3): the rest of the row's vacancies stay.
+      std::vector<std::uint64_t>& columns = vacancies.MutableColumns();
       bool exact = true;
       for (std::size_t t = 0; t < columns.size() && exact; ++t) {
-        for (std::uint64_t word = columns[t]; word != 0 && exact; word &= word - 1) {
-          const int j = static_cast<int>(64 * t) + __builtin_ctzll(word) + 1;
-          if (!matrix.IsVacancy(i, j, double_degree)) continue;
-          refused.Record(matrix.ToggleEdge(i, j), i, j);
+        while (columns[t] != 0) {
+          const int j = static_cast<int>(64 * t) + __builtin_ctzll(columns[t]) + 1;
+          columns[t] &= columns[t] - 1;
+          if (!refused.Record(matrix.ToggleEdge(i, j), i, j)) continue;
           if (!matrix.KnownExact()) {
             exact = false;
             place_from(j + 1);
+            break;
+          }
+          if (matrix(i, i) == double_degree) {
+            exact = false;  // saturated: no vacancy is left in the row
+            break;
+          }
+          const BitBlock* taken = matrix.BitRow(j);
+          for (std::size_t u = t; u < columns.size(); ++u) {
+            columns[u] &= ~(taken[u / 4].edge[u % 4] | taken[u / 4].path[u % 4]);
           }
         }
       }
