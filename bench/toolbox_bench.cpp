@@ -6,7 +6,7 @@
 
 #include "bench/bench_graphs.h"
 #include "core/graph_state.h"
-#include "toolbox/dead_open_cells.h"
+#include "core/dead_open_cells.h"
 #include "toolbox/matrix_scans.h"
 
 namespace kelvora {

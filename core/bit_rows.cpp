@@ -99,6 +99,14 @@ void MarkEqual(const std::uint8_t* codes, std::size_t n, std::uint8_t value,
   }
 }
 
+KELVORA_VECTOR_CLONES
+void OrEdges(BitBlock* out, const BitBlock* row, std::size_t blocks) {
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const Lanes merged = Load(out[k].edge) | Load(row[k].edge);
+    std::memcpy(out[k].edge, &merged, sizeof merged);
+  }
+}
+
 CodeCounts Summarise(const std::uint8_t* cells, std::size_t n, BitBlock* out) {
   CodeCounts counts;
   const std::size_t blocks = BlocksFor(n);

@@ -43,6 +43,8 @@ bool EdgeMeetsEdgeOrPath(const BitBlock* a, const BitBlock* b, std::size_t block
 
 // out |= the path bits of `row` (edge bits untouched).
 void OrPaths(BitBlock* out, const BitBlock* row, std::size_t blocks);
+// out |= the edge bits of `row` (path bits untouched).
+void OrEdges(BitBlock* out, const BitBlock* row, std::size_t blocks);
 
 // words[t] gets bit k set where codes[64 t + k] == value, for the n codes
 // (words past n / 64 untouched beyond the last partial one).

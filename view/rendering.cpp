@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "toolbox/dead_open_cells.h"
+#include "core/dead_open_cells.h"
 #include "view/matrix_status_bar.h"
 #include "view/ruler_labels.h"
 #include "view/view_geometry.h"

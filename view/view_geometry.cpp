@@ -1,6 +1,6 @@
 #include "view/view_geometry.h"
 
-#include "toolbox/dead_open_cells.h"
+#include "core/dead_open_cells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,10 @@
-#include "toolbox/dead_open_cells.h"
+#include "core/dead_open_cells.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/core/reference_matrix.h"
 #include "tests/toolbox/scan_host.h"
 
 namespace kelvora {
@@ -87,6 +90,56 @@ TEST(DeadOpenCellMapTest, FollowsTheViewWindowAndClipsToTheMatrix) {
   }
   EXPECT_GT(dead, 0);
   EXPECT_FALSE(DeadOpenCellMap().IsDead(1, 1));
+}
+
+// Windows across the word and block boundaries of the bit rows, on large
+// matrices of each kind, against the literal vacancy test cell by cell.
+TEST(DeadOpenCellMapTest, AgreesWithTheLiteralTestAcrossBlocks) {
+  constexpr int kN = 300;
+  struct Case {
+    const char* name;
+    int edges;  // edges added on vacancies
+    int spoil;  // 0 none, 1 a second common neighbour (code 4), 2 odd codes, 3 unsymmetric
+  };
+  const Case cases[] = {
+      {"exact", 1500, 0}, {"exact, saturating", 4000, 0}, {"even conflicts", 1500, 1},
+      {"odd codes", 1500, 2}, {"unsymmetric", 1500, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int d = 24;
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> vertex(1, kN);
+    testing::ReferenceMatrix literal(kN);
+    for (int e = 0; e < c.edges; ++e) {
+      const int a = vertex(random);
+      const int b = vertex(random);
+      if (literal.IsVacancy(a, b, d)) {
+        ASSERT_TRUE(literal.ToggleEdge(a, b));
+      }
+    }
+    for (int k = 0; k < 40 && c.spoil != 0; ++k) {
+      const int a = vertex(random);
+      const int b = vertex(random);
+      if (a == b) continue;
+      if (c.spoil == 1 && literal.M(a, b) == 0) {
+        ASSERT_TRUE(literal.ToggleEdge(a, b));
+      }
+      if (c.spoil == 2) literal.M(a, b) = literal.M(b, a) = static_cast<std::uint8_t>(3 + 2 * k);
+      if (c.spoil == 3) literal.M(a, b) = static_cast<std::uint8_t>(k % 3);
+    }
+    const CellMatrix matrix = literal.ToCellMatrix();
+    const DeadOpenCellMap map(matrix, d, 190, 100, 230, 71);
+    int dead = 0;
+    for (int r = 190; r < 290; ++r) {
+      for (int col = 230; col <= 300; ++col) {
+        const bool expected = r != col && literal.M(r, col) == 0 && !literal.IsVacancy(r, col, d);
+        ASSERT_EQ(map.IsDead(r, col), expected) << r << "," << col;
+        dead += expected ? 1 : 0;
+      }
+    }
+    EXPECT_GT(dead, 0);
+  }
 }
 
 }  // namespace
