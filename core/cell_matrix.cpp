@@ -261,6 +261,7 @@ void CellMatrix::MovePaths(std::size_t ia, std::size_t ib, bool remove) {
   BitBlock* bits_a = MutableBitRow(ia);
   BitBlock* bits_b = MutableBitRow(ib);
   const std::uint8_t code = remove ? 0 : 2;
+  written_[ia] = written_[ib] = 1;
   const std::size_t block_a = ColumnBlock(ia);
   const std::size_t block_b = ColumnBlock(ib);
   const std::size_t word_a = ColumnWord(ia);
@@ -288,6 +289,7 @@ void CellMatrix::MovePaths(std::size_t ia, std::size_t ib, bool remove) {
         const std::size_t i = base + static_cast<std::size_t>(__builtin_ctzll(edges_a));
         row_b[i] = code;
         cells_[i * n + ib] = code;
+        written_[i] = 1;
         std::uint64_t& mirror = bits_[i * blocks_ + block_b].path[word_b];
         mirror = remove ? mirror & ~bit_b : mirror | bit_b;
       }
@@ -295,6 +297,7 @@ void CellMatrix::MovePaths(std::size_t ia, std::size_t ib, bool remove) {
         const std::size_t i = base + static_cast<std::size_t>(__builtin_ctzll(edges_b));
         row_a[i] = code;
         cells_[i * n + ia] = code;
+        written_[i] = 1;
         std::uint64_t& mirror = bits_[i * blocks_ + block_a].path[word_a];
         mirror = remove ? mirror & ~bit_a : mirror | bit_a;
       }
