@@ -1,6 +1,7 @@
 #include "core/cell_matrix.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -27,7 +28,19 @@ CellMatrix::CellMatrix(int size)
       bits_(static_cast<std::size_t>(size) * blocks_),
       facts_(static_cast<std::size_t>(size)),
       diagonal_(static_cast<std::size_t>(size), 0),
-      written_(static_cast<std::size_t>(size), 1) {}
+      written_(static_cast<std::size_t>(size), 1) {
+  NewRevision();
+}
+
+namespace {
+
+std::atomic<std::uint64_t> last_revision{0};
+
+}  // namespace
+
+void CellMatrix::NewRevision() {
+  revision_ = last_revision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
   const std::size_t n = static_cast<std::size_t>(size_);
@@ -120,6 +133,7 @@ void CellMatrix::Set(int row, int col, std::uint8_t code) {
   }
   Write(r, c, code);
   Touched();
+  NewRevision();
 }
 
 void CellMatrix::Clear() {
@@ -132,6 +146,7 @@ void CellMatrix::Clear() {
   unsymmetric_pairs_ = 0;
   exactness_ = Exactness::Exact;
   pending_swap_p_ = pending_swap_q_ = 0;
+  NewRevision();
 }
 
 namespace {
@@ -225,6 +240,7 @@ EditResult CellMatrix::ToggleEdge(int a, int b) {
   // On exact counts a removal and an addition on an open cell keep them
   // exact; an edge over a path cell closes a triangle.
   if (exactness_ == Exactness::Exact && !remove && old != 0) exactness_ = Exactness::NotExact;
+  NewRevision();
   return EditResult::Done;
 }
 
@@ -531,6 +547,7 @@ EditResult CellMatrix::RebuildPathCounts() {
   cells_.swap(work);
   RebuildIndex();
   Touched();
+  NewRevision();
   return EditResult::Done;
 }
 
@@ -576,6 +593,7 @@ EditResult CellMatrix::SwapRows(int p, int q) {
     }
   }
   std::swap_ranges(row_p, row_p + n, row_q);
+  NewRevision();
   SummariseRow(ip);
   SummariseRow(iq);
   unsymmetric_pairs_ += after - before;
@@ -626,6 +644,7 @@ EditResult CellMatrix::SwapColumns(int p, int q) {
   SummariseRow(ip);
   SummariseRow(iq);
   unsymmetric_pairs_ += after - before;
+  if (moved) NewRevision();
   if (moved) NoteSwap(p, q, /*rows=*/false);
   return EditResult::Done;
 }

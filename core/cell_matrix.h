@@ -69,6 +69,11 @@ class CellMatrix {
   EditResult SwapRows(int p, int q);
   EditResult SwapColumns(int p, int q);
 
+  // A number that changes with every edit of the cells. No two contents of
+  // any matrix in the run share one (a copy shares its source's), so a
+  // procedure that keeps what it read can tell whether the cells changed.
+  std::uint64_t Revision() const { return revision_; }
+
   // Whether every cell equals its mirror, kept exact through every edit.
   bool KnownSymmetric() const { return unsymmetric_pairs_ == 0; }
   // Compares the whole block with its mirror (the index already knows; kept
@@ -156,6 +161,8 @@ class CellMatrix {
   void WriteCorner(std::size_t ia, std::size_t ib, const Corner& corner);
   bool ToggleSymmetric(std::size_t ia, std::size_t ib, bool remove);
   bool ToggleUnsymmetric(std::size_t ia, std::size_t ib, bool remove);
+  // Gives the cells a revision number of their own.
+  void NewRevision();
   // A mutation that is no relabelling: exactness must be worked out again.
   void Touched() {
     exactness_ = Exactness::Unknown;
@@ -179,6 +186,7 @@ class CellMatrix {
   std::int64_t unsymmetric_pairs_ = 0;
   std::vector<std::uint8_t> written_;  // see WrittenRows
 
+  std::uint64_t revision_ = 0;
   mutable Exactness exactness_ = Exactness::Exact;
   // A swap of an exact matrix that the matching swap of the other kind
   // undoes: the pair, and whether rows were swapped first.

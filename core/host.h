@@ -80,6 +80,12 @@ class Host {
 
   // A full redraw of the matrix view, for the procedures that end with one.
   virtual void RedrawMatrix() {}
+  // The selection painted over what is drawn.
+  virtual void DrawSelection() {}
+
+  // The caption of the Toolbox window, which the block fills use to show
+  // the column they are weighing.
+  virtual void SetToolboxCaption(const std::string& /*text*/) {}
 };
 
 }  // namespace kelvora

@@ -14,6 +14,10 @@ namespace {
 
 // Events are handled at most this often while a procedure yields.
 constexpr qint64 kYieldIntervalMs = 4;
+// After this many readings of the same millisecond, so many yields go by
+// without a reading.
+constexpr int kSameReadsBeforeSkipping = 64;
+constexpr int kYieldsSkipped = 63;
 
 const char* const kProgramTitle = "Kelvora";
 
@@ -62,7 +66,20 @@ void GuiHost::SetPropertyLabelSink(PropertyLabelSink sink) {
 
 bool GuiHost::Yield() {
   if (closing_) return false;
-  if (last_events_ && clock_() - *last_events_ < kYieldIntervalMs) return true;
+  // A fill that yields after every cell calls this millions of times a
+  // second, and reading the clock would cost more than the fill: once the
+  // clock has shown the same millisecond many times running, the next calls
+  // skip it, which delays events by far less than the interval.
+  if (unread_yields_ > 0) {
+    --unread_yields_;
+    return true;
+  }
+  const qint64 now = clock_();
+  same_reads_ = now == last_read_ ? same_reads_ + 1 : 0;
+  last_read_ = now;
+  if (same_reads_ >= kSameReadsBeforeSkipping) unread_yields_ = kYieldsSkipped;
+  if (last_events_ && now - *last_events_ < kYieldIntervalMs) return true;
+  ShowToolboxCaption();
   QCoreApplication::processEvents();
   last_events_ = clock_();
   return !closing_;
@@ -160,7 +177,22 @@ void GuiHost::UpdateViewExtent() {
 }
 
 void GuiHost::RedrawMatrix() {
+  ShowToolboxCaption();
   if (redrawer_) redrawer_();
+}
+
+void GuiHost::DrawSelection() {
+  ShowToolboxCaption();
+  if (selection_painter_) selection_painter_();
+}
+
+void GuiHost::SetToolboxCaption(const std::string& text) { pending_caption_ = text; }
+
+void GuiHost::ShowToolboxCaption() {
+  if (!pending_caption_) return;
+  const std::string text = std::move(*pending_caption_);
+  pending_caption_.reset();
+  if (toolbox_caption_sink_) toolbox_caption_sink_(text);
 }
 
 }  // namespace kelvora

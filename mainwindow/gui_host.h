@@ -50,6 +50,14 @@ class GuiHost : public Host {
   }
   // What a full redraw asked for by a procedure runs.
   void SetRedrawer(std::function<void()> redrawer) { redrawer_ = std::move(redrawer); }
+  // The painting of the selection asked for by a procedure.
+  void SetSelectionPainter(std::function<void()> painter) {
+    selection_painter_ = std::move(painter);
+  }
+  // Where the Toolbox caption goes.
+  void SetToolboxCaptionSink(std::function<void(const std::string&)> sink) {
+    toolbox_caption_sink_ = std::move(sink);
+  }
   void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
   void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
   // The clock that spaces the yields (tests step one by hand).
@@ -82,14 +90,23 @@ class GuiHost : public Host {
   void SetPropertyLabel(int index, const std::string& text) override;
   void UpdateViewExtent() override;
   void RedrawMatrix() override;
+  void DrawSelection() override;
+  // A fill may change the caption thousands of times a second: the window
+  // gets the latest text whenever events run and before the view is drawn.
+  void SetToolboxCaption(const std::string& text) override;
 
  private:
+  void ShowToolboxCaption();
+
   GraphState& state_;
   QPointer<QWidget> dialog_parent_;
   MatrixSurfaces surfaces_;
   QPointer<QProgressBar> progress_bar_;
   std::function<void()> view_extent_updater_;
   std::function<void()> redrawer_;
+  std::function<void()> selection_painter_;
+  std::function<void(const std::string&)> toolbox_caption_sink_;
+  std::optional<std::string> pending_caption_;
   MessageAnswerer message_answerer_;
   InputAnswerer input_answerer_;
   PropertyLabelSink property_label_sink_;
@@ -98,6 +115,9 @@ class GuiHost : public Host {
   QElapsedTimer steady_;
   Clock clock_;
   std::optional<qint64> last_events_;  // when events were last handled
+  qint64 last_read_ = -1;              // the clock's last reading
+  int same_reads_ = 0;                 // readings in a row that gave it
+  int unread_yields_ = 0;              // yields still to go without a reading
   bool closing_ = false;
 };
 

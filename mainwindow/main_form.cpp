@@ -65,6 +65,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), host_(state_) {
   host_.SetProgressBar(pgb_);
   host_.SetViewExtentUpdater([this] { UpdateViewExtent(); });
   host_.SetRedrawer([this] { RedrawMatrix(); });
+  host_.SetSelectionPainter([this] { DrawSelection(state_, *pbx_); });
   resize(TwipsX(kDesignWidth), TwipsY(kDesignHeight));
   // Key preview: this window and its tool windows see every key pressed in
   // them before the focused control does.
@@ -80,6 +81,8 @@ MainForm::~MainForm() {
   host_.SetProgressBar(nullptr);
   host_.SetViewExtentUpdater(nullptr);
   host_.SetRedrawer(nullptr);
+  host_.SetSelectionPainter(nullptr);
+  host_.SetToolboxCaptionSink(nullptr);
 }
 
 int MainForm::TwipsX(double twips) const { return TwipsToPixels(twips, logicalDpiX()); }

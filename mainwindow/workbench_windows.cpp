@@ -32,6 +32,9 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   main.SetCellSizeStepper([toolbox = toolbox_](int steps) {
     if (toolbox != nullptr) toolbox->StepCellSize(steps);
   });
+  main.Gui().SetToolboxCaptionSink([toolbox = toolbox_](const std::string& text) {
+    if (toolbox != nullptr) toolbox->setWindowTitle(QString::fromStdString(text));
+  });
   main.SetMatrixStarter([toolbox = toolbox_] {
     if (toolbox != nullptr) toolbox->SetSizeText(QStringLiteral("50"));
   });

@@ -18,6 +18,8 @@
 
 #include "core/number_text.h"
 #include "toolbox/random_fill.h"
+#include "toolbox/fill_spread.h"
+#include "toolbox/smart_fill.h"
 #include "toolbox/toolbox_commands.h"
 #include "view/grid_pattern.h"
 #include "view/view_geometry.h"
@@ -297,6 +299,26 @@ void ToolboxForm::Cmd_Click(int index) {
       EndReadyOnly();
       return;
     }
+    case 7: {
+      // A refused selection changes nothing and ends ready as well.
+      const RunResult result = SmartFill(state, host);
+      if (Finished(result) || result.end == RunEnd::Refused) EndReadyOnly();
+      return;
+    }
+    case 10: {
+      const RunResult result = FillAndSpread(state, host);
+      if (Finished(result)) {
+        EndWithRedraw();
+      } else if (result.end == RunEnd::Refused) {
+        EndReadyOnly();
+      }
+      return;
+    }
+    case 11: {
+      const RunResult result = FillAll2(state, host);
+      if (Finished(result) || result.end == RunEnd::Refused) EndReadyOnly();
+      return;
+    }
     case 12:
       if (Finished(StrongCheck(state, host))) EndReadyOnly();
       return;
@@ -305,8 +327,7 @@ void ToolboxForm::Cmd_Click(int index) {
       EndWithRedraw();
       return;
     default:
-      // 8, 9 and any other index have no command; Smart Fill (7), Fill &
-      // Spread (10) and Fill All 2 (11) are not here yet.
+      // 8, 9 and any other index have no command.
       EndReadyOnly();
       return;
   }

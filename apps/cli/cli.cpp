@@ -17,6 +17,7 @@ std::vector<Operation> AllOperations() {
   for (Operation& operation : Graph6Operations()) all.push_back(std::move(operation));
   for (Operation& operation : ToolboxOperations()) all.push_back(std::move(operation));
   for (Operation& operation : RandomFillOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : BlockFillOperations()) all.push_back(std::move(operation));
   for (Operation& operation : ViewOperations()) all.push_back(std::move(operation));
   for (Operation& operation : AnalysisOperations()) all.push_back(std::move(operation));
   for (Operation& operation : SequenceOperations()) all.push_back(std::move(operation));

@@ -46,6 +46,7 @@ struct Operation {
 std::vector<Operation> CoreOperations();
 std::vector<Operation> ToolboxOperations();
 std::vector<Operation> RandomFillOperations();
+std::vector<Operation> BlockFillOperations();
 std::vector<Operation> ViewOperations();
 std::vector<Operation> AnalysisOperations();
 std::vector<Operation> SequenceOperations();

@@ -435,6 +435,21 @@ class MainFormTest : public QObject {
     now += 1;
     QVERIFY(form.ProcedureHost().Yield());
     QCOMPARE(handled, 2);
+
+    // A procedure yielding millions of times a second does not read the
+    // clock every time, but handles events within a few yields once the
+    // interval has gone by.
+    post();
+    for (int i = 0; i < 100000; ++i) QVERIFY(form.ProcedureHost().Yield());
+    QCOMPARE(handled, 2);
+    now += 4;
+    int yields = 0;
+    while (handled == 2 && yields < 1000) {
+      QVERIFY(form.ProcedureHost().Yield());
+      ++yields;
+    }
+    QCOMPARE(handled, 3);
+    QVERIFY(yields <= 64);
   }
 
   void MessagesAndInputGoThroughTheAnswerer() {

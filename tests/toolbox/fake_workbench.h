@@ -33,7 +33,12 @@ class FakeWorkbench : public Workbench {
       ScanHost::UpdateViewExtent();
       workbench_.UpdateViewExtent();
     }
+    // Redraws asked for by a procedure count with the window's own.
     void RedrawMatrix() override { workbench_.RedrawMatrix(); }
+    void DrawSelection() override { ++workbench_.selections; }
+    void SetToolboxCaption(const std::string& text) override { caption = text; }
+
+    std::string caption;
 
    private:
     FakeWorkbench& workbench_;
@@ -70,6 +75,7 @@ class FakeWorkbench : public Workbench {
   GraphState state;
   FakeHost host{*this};
   int redraws = 0;
+  int selections = 0;
   int extent_updates = 0;
   std::vector<std::string> status;
   std::vector<int> keys;

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "tests/toolbox/fake_workbench.h"
+#include "toolbox/fill_spread.h"
+#include "toolbox/smart_fill.h"
 #include "toolbox/random_fill.h"
 #include "view/key_preview.h"
 
@@ -39,6 +41,22 @@ CellMatrix CleanAutoComplete(int n) {
   const std::optional<SizeChoice> size = ChooseSize(n);
   if (!size || !InitMatrix(state, host, size->GraphSize, size->DoubleDegree)) return {};
   (void)AutoComplete(state, host);
+  return state.Matrix;
+}
+
+// The matrix after a block fill with nothing else happening.
+CellMatrix CleanBlockFill(int n, RunResult (*fill)(GraphState&, Host&), int row, int col,
+                          int size) {
+  GraphState state;
+  Host host;
+  const std::optional<SizeChoice> choice = ChooseSize(n);
+  if (!choice || !InitMatrix(state, host, choice->GraphSize, choice->DoubleDegree)) return {};
+  // A start that gives every fill something to do.
+  for (int v = 2; v <= n; v += 3) (void)state.Matrix.ToggleEdge(1 + (v * 7) % n, v);
+  state.CursorRow = static_cast<std::int16_t>(row);
+  state.CursorCol = static_cast<std::int16_t>(col);
+  state.SelRows = state.SelCols = static_cast<std::int16_t>(size);
+  (void)fill(state, host);
   return state.Matrix;
 }
 
@@ -566,6 +584,58 @@ class ToolboxFormTest : public QObject {
     QCOMPARE(bench_->host.pixels.size(), std::size_t{2500});
     QCOMPARE(bench_->redraws, 0);
     QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+  }
+
+  void TheBlockFillButtonsRunAndEndAsTheyShould() {
+    const struct {
+      int index;
+      RunResult (*fill)(GraphState&, Host&);
+      int redraws;  // besides those of the fill itself
+    } buttons[] = {{7, SmartFill, 0}, {10, FillAndSpread, 1}, {11, FillAll2, 0}};
+    for (const auto& button : buttons) {
+      Open("50");
+      for (int v = 2; v <= 50; v += 3) (void)State().Matrix.ToggleEdge(1 + (v * 7) % 50, v);
+      State().CursorRow = 21;
+      State().CursorCol = 27;
+      State().SelRows = State().SelCols = 6;
+      Reset();
+      QTest::mouseClick(form_->Cmd(button.index), Qt::LeftButton);
+      QCOMPARE(State().Matrix, CleanBlockFill(50, button.fill, 21, 27, 6));
+      QVERIFY(Messages().empty());
+      QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+      QVERIFY(bench_->redraws > button.redraws);
+      QVERIFY(!State().Busy());
+    }
+    QCOMPARE(bench_->selections, 15);
+    QCOMPARE(bench_->host.caption, std::string("Toolbox (50)"));
+
+    // A selection that is not square: a message, nothing else.
+    for (int index : {7, 10}) {
+      Open("50");
+      State().SelRows = 2;
+      State().SelCols = 3;
+      Reset();
+      form_->Cmd_Click(index);
+      QCOMPARE(Messages().size(), std::size_t{1});
+      QCOMPARE(State().Matrix, CellMatrix(50));
+      QCOMPARE(bench_->redraws, 0);
+      QCOMPARE(bench_->status, (std::vector<std::string>{"working", "ready"}));
+    }
+  }
+
+  void ClosingDuringABlockFillEndsItCleanly() {
+    for (int index : {7, 10, 11}) {
+      Open("50");
+      State().CursorRow = 15;
+      State().CursorCol = 21;
+      State().SelRows = State().SelCols = 6;
+      bench_->host.on_yield = [this](int yields) { bench_->host.closing = yields == 2; };
+      form_->Cmd_Click(index);
+      QCOMPARE(bench_->host.yields, 2);
+      QVERIFY(!State().Busy());
+      QVERIFY(CountsExact(State().Matrix));
+      QCOMPARE(bench_->status, (std::vector<std::string>{"working"}));
+    }
   }
 
   void SwapRowsAndColumnsAsksTwiceAndSaysWhyItRefuses() {
