@@ -35,7 +35,11 @@ void BM_FillAll2(benchmark::State& bench) {
     Host host;
     bench.ResumeTiming();
     if (FillAll2(state, host).end != RunEnd::Finished) std::abort();
-    benchmark::DoNotOptimize(state.Matrix.Row(1));
+    bench.PauseTiming();
+    long long degrees = 0;
+    for (int v = 1; v <= kN; ++v) degrees += state.Matrix(v, v) - skeleton.Matrix(v, v);
+    bench.counters["edges added"] = static_cast<double>(degrees / 4);
+    bench.ResumeTiming();
   }
 }
 BENCHMARK(BM_FillAll2)->Unit(benchmark::kSecond)->Iterations(1);

@@ -341,6 +341,29 @@ class WorkbenchTest : public QObject {
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!workbench.Main().isVisible());
   }
+
+  void TheBlockFillsShowTheirColumnInTheToolboxCaption() {
+    WorkbenchWindows workbench;
+    Start(workbench);
+    GraphState& state = workbench.Main().State();
+    state.CursorRow = 15;
+    state.CursorCol = 21;
+    state.SelRows = state.SelCols = 6;
+    workbench.Toolbox().Cmd_Click(7);
+    QCOMPARE(workbench.Toolbox().windowTitle(), QStringLiteral("Toolbox (26)"));
+    // On the empty matrix every pick is its own mirror: placed, then taken.
+    QVERIFY(state.Matrix == CellMatrix(50));
+
+    workbench.Toolbox().Cmd_Click(11);
+    QCOMPARE(workbench.Toolbox().windowTitle(), QStringLiteral("Toolbox (50)"));
+    // The selection stays on the last block, which a redraw with the
+    // selection shown can count.
+    QCOMPARE(int(state.CursorRow), 15);
+    QCOMPARE(int(state.CursorCol), 45);
+    state.SelectionVisible = true;
+    workbench.Main().RedrawMatrix();
+    QVERIFY(!state.Busy());
+  }
 };
 
 }  // namespace kelvora
