@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/refused_edits.h"
 
 namespace kelvora {
 
@@ -46,9 +47,7 @@ class SmallBlock {
 
 RunResult Refused(std::string message) { return {RunEnd::Refused, std::move(message)}; }
 
-}  // namespace
-
-RunResult FillAndSpread(GraphState& state, Host& host) {
+RunResult FillAndSpreadSelection(GraphState& state, Host& host, RefusedEdits& refused) {
   LongProcedureGuard guard(state, "Fill & Spread");
   if (!guard.acquired()) return Refused(guard.Refusal().message());
   CellMatrix& matrix = state.Matrix;
@@ -103,7 +102,9 @@ RunResult FillAndSpread(GraphState& state, Host& host) {
   };
   // A refused edit leaves the matrix as it was; the fill goes on.
   auto toggle = [&](long long row, long long col) {
-    (void)matrix.ToggleEdge(static_cast<int>(row), static_cast<int>(col));
+    const int r = static_cast<int>(row);
+    const int c = static_cast<int>(col);
+    refused.Record(matrix.ToggleEdge(r, c), r, c);
   };
 
   SmallBlock s(blocks);
@@ -164,6 +165,15 @@ RunResult FillAndSpread(GraphState& state, Host& host) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+RunResult FillAndSpread(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  const RunResult result = FillAndSpreadSelection(state, host, refused);
+  if (result.end == RunEnd::Finished) refused.Report(host, "Fill & Spread");
+  return result;
 }
 
 }  // namespace kelvora

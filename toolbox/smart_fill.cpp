@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/refused_edits.h"
 
 namespace kelvora {
 
@@ -24,9 +25,11 @@ RunResult Stopped() { return {RunEnd::Stopped, {}}; }
 // matrix's revision, which makes every cell be weighed again.
 class SmartFillRun {
  public:
-  SmartFillRun(GraphState& state, Host& host, int first_row, int first_col, int size)
+  SmartFillRun(GraphState& state, Host& host, RefusedEdits& refused, int first_row,
+               int first_col, int size)
       : state_(state),
         host_(host),
+        refused_(refused),
         matrix_(state.Matrix),
         n_(state.Matrix.size()),
         double_degree_(state.DoubleDegree),
@@ -132,7 +135,7 @@ class SmartFillRun {
       old_b_.assign(matrix_.Row(b), matrix_.Row(b) + n);
     }
     // A refused edit leaves the matrix as it was; the fill goes on.
-    if (matrix_.ToggleEdge(a, b) != EditResult::Done || matrix_.Revision() == revision_) return;
+    if (!refused_.Record(matrix_.ToggleEdge(a, b), a, b) || matrix_.Revision() == revision_) return;
     if (!symmetric) {
       std::fill(usable_.begin(), usable_.end(), std::uint8_t{0});
     } else {
@@ -195,6 +198,7 @@ class SmartFillRun {
 
   GraphState& state_;
   Host& host_;
+  RefusedEdits& refused_;
   CellMatrix& matrix_;
   const int n_;
   const int double_degree_;
@@ -210,20 +214,18 @@ class SmartFillRun {
   std::vector<std::uint8_t> old_b_;
 };
 
-}  // namespace
-
-RunResult SmartFill(GraphState& state, Host& host) {
+RunResult SmartFillSelection(GraphState& state, Host& host, RefusedEdits& refused) {
   LongProcedureGuard guard(state, "Smart Fill");
   if (!guard.acquired()) return Refused(guard.Refusal().message());
   if (state.SelRows != state.SelCols || state.SelRows < 1) {
     return Refused("Smart Fill needs a square selection of at least one cell; the matrix is "
                    "unchanged.");
   }
-  SmartFillRun run(state, host, state.CursorRow, state.CursorCol, state.SelRows);
+  SmartFillRun run(state, host, refused, state.CursorRow, state.CursorCol, state.SelRows);
   return run.Run() ? RunResult{} : Stopped();
 }
 
-RunResult FillAll2(GraphState& state, Host& host) {
+RunResult SweepBlocks(GraphState& state, Host& host, RefusedEdits& refused) {
   LongProcedureGuard guard(state, "Fill All 2");
   if (!guard.acquired()) return Refused(guard.Refusal().message());
   const int n = state.Matrix.size();
@@ -250,11 +252,27 @@ RunResult FillAll2(GraphState& state, Host& host) {
       if (!host.Yield() || state.Matrix.size() != n) return Stopped();
       host.DrawSelection();
       if (!host.Yield() || state.Matrix.size() != n) return Stopped();
-      SmartFillRun run(state, host, row, col, step);
+      SmartFillRun run(state, host, refused, row, col, step);
       if (!run.Run()) return Stopped();
     }
   }
   return {};
+}
+
+}  // namespace
+
+RunResult SmartFill(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  const RunResult result = SmartFillSelection(state, host, refused);
+  if (result.end == RunEnd::Finished) refused.Report(host, "Smart Fill");
+  return result;
+}
+
+RunResult FillAll2(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  const RunResult result = SweepBlocks(state, host, refused);
+  if (result.end == RunEnd::Finished) refused.Report(host, "Fill All 2");
+  return result;
 }
 
 }  // namespace kelvora

@@ -302,21 +302,23 @@ void ToolboxForm::Cmd_Click(int index) {
     case 7: {
       // A refused selection changes nothing and ends ready as well.
       const RunResult result = SmartFill(state, host);
-      if (Finished(result) || result.end == RunEnd::Refused) EndReadyOnly();
+      if (result.end == RunEnd::Refused) Report(result.refusal);
+      if (result.end != RunEnd::Stopped) EndReadyOnly();
       return;
     }
     case 10: {
       const RunResult result = FillAndSpread(state, host);
-      if (Finished(result)) {
-        EndWithRedraw();
-      } else if (result.end == RunEnd::Refused) {
+      if (result.end == RunEnd::Finished) EndWithRedraw();
+      if (result.end == RunEnd::Refused) {
+        Report(result.refusal);
         EndReadyOnly();
       }
       return;
     }
     case 11: {
       const RunResult result = FillAll2(state, host);
-      if (Finished(result) || result.end == RunEnd::Refused) EndReadyOnly();
+      if (result.end == RunEnd::Refused) Report(result.refusal);
+      if (result.end != RunEnd::Stopped) EndReadyOnly();
       return;
     }
     case 12:

@@ -11,6 +11,7 @@
 #include "tests/toolbox/block_fill_host.h"
 #include "tests/toolbox/block_graphs.h"
 #include "tests/toolbox/plain_block_fills.h"
+#include "tests/core/recording_host.h"
 #include "tests/toolbox/scan_host.h"
 
 namespace kelvora {
@@ -239,6 +240,26 @@ TEST(SmartFillTest, KnownBlocks) {
     EXPECT_EQ(host.caption, "Toolbox (" + std::to_string(test.col + test.size - 1) + ")")
         << test.name;
   }
+}
+
+TEST(SmartFillTest, AnEditThatCannotBeMadeIsReportedOnceTheFillEnds) {
+  // Stale counts: the edge 2-5 and the edge 2-7 without the path 5-7 they
+  // make. Row 1 takes column 6; removing the mirror edge (2, 5) would take
+  // the cell (5, 7) below 0.
+  CellMatrix matrix(10);
+  for (auto [a, b] : {std::pair{2, 5}, {2, 7}}) {
+    matrix.Set(a, b, 1);
+    matrix.Set(b, a, 1);
+  }
+  GraphState state = WithMatrix(matrix, 6);
+  Select(state, 1, 5, 2, 2);
+  testing::RecordingHost host;
+  ASSERT_EQ(SmartFill(state, host).end, RunEnd::Finished);
+  EXPECT_EQ(state.Matrix(1, 6), 1);
+  EXPECT_EQ(state.Matrix(2, 5), 1) << "the refused removal left the edge";
+  EXPECT_EQ(host.notices, (std::vector<std::string>{
+                              "Smart Fill could not place 1 edge: a cell code would have left "
+                              "0..255. The first was at row 2, column 5."}));
 }
 
 TEST(SmartFillTest, AFullyBlockedSelectionPlacesNothing) {
