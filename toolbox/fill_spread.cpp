@@ -58,13 +58,14 @@ RunResult FillAndSpreadSelection(GraphState& state, Host& host, RefusedEdits& re
   const int size = state.SelRows;
   const long long m = RoundHalfEven(d / 2.0 - 1);
   if (state.SelRows != state.SelCols || size < 1) {
-    return Refused("Fill & Spread needs a square selection of at least one cell; the matrix is "
-                   "unchanged.");
+    return Refused("The selection must be square, of at least one cell, for Fill & Spread; the "
+                   "matrix is unchanged.");
   }
   if (size > m) {
-    return Refused("Fill & Spread fills at most " + std::to_string(std::max(m, 0LL)) + " x " +
+    return Refused("The selection must be at most " + std::to_string(std::max(m, 0LL)) + " x " +
                    std::to_string(std::max(m, 0LL)) +
-                   " cells, one block between two vertex blocks; the matrix is unchanged.");
+                   " cells, one block between two vertex blocks, for Fill & Spread; the matrix "
+                   "is unchanged.");
   }
   if (!matrix.Contains(r0) || !matrix.Contains(c0) || !matrix.Contains(r0 + size - 1) ||
       !matrix.Contains(c0 + size - 1)) {

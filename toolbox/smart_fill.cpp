@@ -218,8 +218,8 @@ RunResult SmartFillSelection(GraphState& state, Host& host, RefusedEdits& refuse
   LongProcedureGuard guard(state, "Smart Fill");
   if (!guard.acquired()) return Refused(guard.Refusal().message());
   if (state.SelRows != state.SelCols || state.SelRows < 1) {
-    return Refused("Smart Fill needs a square selection of at least one cell; the matrix is "
-                   "unchanged.");
+    return Refused("The selection must be square, of at least one cell, for Smart Fill; the "
+                   "matrix is unchanged.");
   }
   SmartFillRun run(state, host, refused, state.CursorRow, state.CursorCol, state.SelRows);
   return run.Run() ? RunResult{} : Stopped();

@@ -64,14 +64,14 @@ TEST(BlockFillCliTest, SaysWhyItRefuses) {
     const char* message;
   } cases[] = {
       {{"--size", "10", "--select", "7,9,2,1", "--smart-fill"},
-       "kelvora-cli: --smart-fill: Smart Fill needs a square selection of at least one cell; the "
-       "matrix is unchanged.\n"},
+       "kelvora-cli: --smart-fill: the selection must be square, of at least one cell, for Smart "
+       "Fill; the matrix is unchanged\n"},
       {{"--size", "10", "--select", "3,3,3,3", "--fill-spread"},
-       "kelvora-cli: --fill-spread: Fill & Spread fills at most 2 x 2 cells, one block between "
-       "two vertex blocks; the matrix is unchanged.\n"},
+       "kelvora-cli: --fill-spread: the selection must be at most 2 x 2 cells, one block between "
+       "two vertex blocks, for Fill & Spread; the matrix is unchanged\n"},
       {{"--size", "5", "--fill-all-2"},
-       "kelvora-cli: --fill-all-2: There is no block between the vertex blocks to fill at this "
-       "size.\n"},
+       "kelvora-cli: --fill-all-2: there is no block between the vertex blocks to fill at this "
+       "size\n"},
   };
   for (const auto& test : cases) {
     std::ostringstream out;

@@ -232,14 +232,17 @@ TEST(FillAndSpreadTest, RefusesSelectionsItCannotFill) {
     const char* message;
   } cases[] = {
       {15, 23, 3, 4,
-       "Fill & Spread needs a square selection of at least one cell; the matrix is unchanged."},
+       "The selection must be square, of at least one cell, for Fill & Spread; the matrix is "
+       "unchanged."},
       {15, 23, 0, 0,
-       "Fill & Spread needs a square selection of at least one cell; the matrix is unchanged."},
+       "The selection must be square, of at least one cell, for Fill & Spread; the matrix is "
+       "unchanged."},
       {15, 23, -2, -2,
-       "Fill & Spread needs a square selection of at least one cell; the matrix is unchanged."},
+       "The selection must be square, of at least one cell, for Fill & Spread; the matrix is "
+       "unchanged."},
       {15, 19, 5, 5,
-       "Fill & Spread fills at most 4 x 4 cells, one block between two vertex blocks; the "
-       "matrix is unchanged."},
+       "The selection must be at most 4 x 4 cells, one block between two vertex blocks, for "
+       "Fill & Spread; the matrix is unchanged."},
       {24, 24, 4, 4, "The selection reaches outside the matrix; the matrix is unchanged."},
   };
   const CellMatrix matrix = CanonicalSkeleton(26, 10);

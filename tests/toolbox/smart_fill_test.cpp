@@ -289,7 +289,7 @@ TEST(SmartFillTest, RefusesSelectionsThatAreNotSquareBlocks) {
     const RunResult result = SmartFill(state, host);
     EXPECT_EQ(result.end, RunEnd::Refused);
     EXPECT_EQ(result.refusal,
-              "Smart Fill needs a square selection of at least one cell; the matrix is "
+              "The selection must be square, of at least one cell, for Smart Fill; the matrix is "
               "unchanged.");
     EXPECT_EQ(state.Matrix, RandomExactMatrix(20, 30, 5));
     EXPECT_TRUE(host.log.empty());
