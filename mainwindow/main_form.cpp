@@ -383,6 +383,8 @@ void MainForm::Load() {
 }
 
 void MainForm::RecordStep(const std::string& name, const ViewPlace& before) {
+  if (--open_steps_ > 0) return;  // part of the command around it
+  open_steps_ = 0;
   if (history_.Record(state_, name, before)) UpdateUndoCommands();
 }
 

@@ -48,6 +48,7 @@ class MainForm : public QMainWindow, public Workbench {
   void SetStatusWorking() override;
   void SetStatusReady() override;
   void HandleShortcutKey(int key, int modifiers) override;
+  void BeginStep() override { ++open_steps_; }
   void RecordStep(const std::string& name, const ViewPlace& before) override;
 
   // Start-up, before the window is first shown: the first cell size, the
@@ -209,6 +210,7 @@ class MainForm : public QMainWindow, public Workbench {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   UndoHistory history_;
+  int open_steps_ = 0;  // commands begun and not yet returned
   std::array<QPointer<QWidget>, 4> tool_windows_{};
   // Where each tool window shows next: where it was hidden or docked.
   std::array<std::optional<QPoint>, 4> places_{};

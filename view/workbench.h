@@ -27,18 +27,22 @@ class Workbench {
   // toolkit's key code and modifier flags.
   virtual void HandleShortcutKey(int key, int modifiers) = 0;
 
-  // A command that may have changed N, D or a cell has returned: one step
-  // of the undo history, named `name`, that goes back to `before`.
+  // A command that may change N, D or a cell begins, and has returned:
+  // one step of the undo history, named `name`, that goes back to `before`.
+  // Commands begun inside another one (a key that runs a window's command,
+  // a command given while a procedure yields) are part of the outer step.
+  virtual void BeginStep() {}
   virtual void RecordStep(const std::string& /*name*/, const ViewPlace& /*before*/) {}
 };
 
 // One command as one step of the undo history: remembers where the user
-// was and records the step when the command's scope ends. A command given
-// while another one yields is part of the step of the one that yields.
+// was and records the step when the command's scope ends.
 class UndoStep {
  public:
   UndoStep(Workbench& workbench, std::string name)
-      : workbench_(workbench), name_(std::move(name)), before_(ViewPlace::Of(workbench.State())) {}
+      : workbench_(workbench), name_(std::move(name)), before_(ViewPlace::Of(workbench.State())) {
+    workbench_.BeginStep();
+  }
   ~UndoStep() { workbench_.RecordStep(name_, before_); }
   UndoStep(const UndoStep&) = delete;
   UndoStep& operator=(const UndoStep&) = delete;

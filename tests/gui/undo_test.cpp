@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -74,6 +75,12 @@ class UndoTest : public QObject {
     QTemporaryDir folder;
     const QString loaded = folder.filePath(QStringLiteral("loaded.mdf"));
     const QString imported = folder.filePath(QStringLiteral("imported.txt"));
+    const QString petersen = folder.filePath(QStringLiteral("petersen.g6"));
+    {
+      QFile file(petersen);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("IheA@GUAo\n");
+    }
     {
       GraphState other;
       Host quiet;
@@ -89,6 +96,15 @@ class UndoTest : public QObject {
     };
     const auto nothing = [](WorkbenchWindows&, Answers&) {};
     const auto complete = [](WorkbenchWindows& w, Answers&) { w.Toolbox().Cmd_Click(3); };
+    // Rows 2 to 4 of every column, shown.
+    const auto select_rows = [](WorkbenchWindows& w, Answers&) {
+      GraphState& state = w.Main().State();
+      state.CursorRow = 2;
+      state.CursorCol = 1;
+      state.SelRows = 3;
+      state.SelCols = state.GraphSize;
+      state.SelectionVisible = true;
+    };
     const Case cases[] = {
         {"edit (3,7)", nothing, [](WorkbenchWindows& w, Answers&) { DoubleClick(w.Main(), 3, 7); }},
         {"AutoComplete", nothing, complete},
@@ -110,6 +126,21 @@ class UndoTest : public QObject {
            a.path = imported;
            w.Main().FileMenu(4)->trigger();
          }},
+        {"Import graph6/sparse6", complete,
+         [&](WorkbenchWindows& w, Answers& a) {
+           a.path = petersen;
+           w.Main().FileMenu(10)->trigger();
+         }},
+        {"Space (place edges)", select_rows,
+         [](WorkbenchWindows& w, Answers&) { w.Main().HandleShortcutKey(Qt::Key_Space, 0); }},
+        {"Delete (remove edges)",
+         [&](WorkbenchWindows& w, Answers& a) {
+           complete(w, a);
+           select_rows(w, a);
+         },
+         [](WorkbenchWindows& w, Answers&) { w.Main().HandleShortcutKey(Qt::Key_Delete, 0); }},
+        {"Generate and send", nothing,  // the Enter key
+         [](WorkbenchWindows& w, Answers&) { w.Main().HandleShortcutKey(Qt::Key_Return, 0); }},
         {"Arrange matrix",
          [](WorkbenchWindows& w, Answers& a) {
            w.Toolbox().Cmd_Click(3);
@@ -124,9 +155,11 @@ class UndoTest : public QObject {
       MainForm& main = workbench.Main();
       Answers answers(main);
       c.setup(workbench, answers);
-      main.State().CursorRow = 5;
-      main.State().SelRows = 3;
-      main.State().SelectionVisible = true;
+      if (!main.State().SelectionVisible) {
+        main.State().CursorRow = 5;
+        main.State().SelRows = 3;
+        main.State().SelectionVisible = true;
+      }
       const Picture before = Picture::Of(main.State());
       c.command(workbench, answers);
       QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join(QLatin1Char('\n'))));
