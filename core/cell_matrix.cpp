@@ -66,10 +66,13 @@ void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
         static_cast<int>(code > 2 && (code & 1) != 0) - static_cast<int>(old > 2 && (old & 1) != 0);
     facts.odd_above_two = static_cast<std::uint16_t>(facts.odd_above_two + odd);
     cells_above_two_ += above;
+    odd_cells_above_two_ += odd;
   } else if (code > 2 && ((code ^ old) & 1) != 0) {
     // Both above 2, one of them odd.
     RowFacts& facts = facts_[r];
-    facts.odd_above_two = static_cast<std::uint16_t>(facts.odd_above_two + ((code & 1) ? 1 : -1));
+    const int odd = (code & 1) != 0 ? 1 : -1;
+    facts.odd_above_two = static_cast<std::uint16_t>(facts.odd_above_two + odd);
+    odd_cells_above_two_ += odd;
   }
 }
 
@@ -92,6 +95,7 @@ void CellMatrix::Write(std::size_t r, std::size_t c, std::uint8_t code) {
     facts.above_two = static_cast<std::uint16_t>(facts.above_two + above);
     facts.odd_above_two = static_cast<std::uint16_t>(facts.odd_above_two + odd);
     cells_above_two_ += above;
+    odd_cells_above_two_ += odd;
   }
 }
 
@@ -110,6 +114,7 @@ void CellMatrix::SummariseRow(std::size_t r) {
   }
   RowFacts& facts = facts_[r];
   cells_above_two_ += static_cast<std::int64_t>(counts.above_two) - facts.above_two;
+  odd_cells_above_two_ += static_cast<std::int64_t>(counts.odd_above_two) - facts.odd_above_two;
   facts.above_two = static_cast<std::uint16_t>(counts.above_two);
   facts.odd_above_two = static_cast<std::uint16_t>(counts.odd_above_two);
   diagonal_[r] = diagonal;
@@ -118,6 +123,7 @@ void CellMatrix::SummariseRow(std::size_t r) {
 void CellMatrix::RebuildIndex() {
   std::fill(facts_.begin(), facts_.end(), RowFacts{});
   cells_above_two_ = 0;
+  odd_cells_above_two_ = 0;
   for (std::size_t r = 0; r < static_cast<std::size_t>(size_); ++r) SummariseRow(r);
   unsymmetric_pairs_ = CountUnsymmetricPairs();
 }
@@ -143,6 +149,7 @@ void CellMatrix::Clear() {
   std::fill(diagonal_.begin(), diagonal_.end(), std::uint8_t{0});
   std::fill(written_.begin(), written_.end(), std::uint8_t{1});
   cells_above_two_ = 0;
+  odd_cells_above_two_ = 0;
   unsymmetric_pairs_ = 0;
   exactness_ = Exactness::Exact;
   pending_swap_p_ = pending_swap_q_ = 0;

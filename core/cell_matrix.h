@@ -93,6 +93,9 @@ class CellMatrix {
   int OddCellsAboveTwo(int row) const {
     return facts_[static_cast<std::size_t>(row - 1)].odd_above_two;
   }
+  // Some cell off the diagonal holds an odd code above 1 (an edge inside a
+  // triangle, or a hand-made code).
+  bool HasOddConflicts() const { return odd_cells_above_two_ != 0; }
   // No cell off the diagonal holds a code other than 0, 1 and 2.
   bool Clean() const { return cells_above_two_ == 0; }
   // True only when the matrix is clean, symmetric and every code exactly
@@ -183,6 +186,7 @@ class CellMatrix {
   std::vector<RowFacts> facts_;
   std::vector<std::uint8_t> diagonal_;  // a copy of the diagonal, row by row
   std::int64_t cells_above_two_ = 0;
+  std::int64_t odd_cells_above_two_ = 0;
   std::int64_t unsymmetric_pairs_ = 0;
   std::vector<std::uint8_t> written_;  // see WrittenRows
 

@@ -11,7 +11,10 @@ bool RowVacancies::Find(const CellMatrix& matrix, int row, int double_degree) {
   const std::size_t blocks = matrix.BitBlocks();
   const std::size_t words = 4 * blocks;
   columns_.assign(words, 0);
-  if (!matrix.KnownExact()) return false;
+  // Between rows whose only odd code is 1 the vacancy test is a test of
+  // bit rows, and on a symmetric matrix row j's bits are column j's.
+  const bool exact = matrix.KnownExact();
+  if (!exact && (!matrix.KnownSymmetric() || matrix.HasOddConflicts())) return false;
   const std::uint8_t* diagonal = matrix.DiagonalCodes();
   const std::size_t own_index = static_cast<std::size_t>(row - 1);
   const bool degree_is_a_code = double_degree >= 0 && double_degree <= 255;
@@ -21,20 +24,33 @@ bool RowVacancies::Find(const CellMatrix& matrix, int row, int double_degree) {
   if (degree_is_a_code) {
     bitrows::MarkEqual(diagonal, n, static_cast<std::uint8_t>(double_degree), saturated_.data());
   }
-  // The cells at distance 3: path cells of the neighbours' rows.
+  // Columns where an edge of the row meets a path: the path rows of its
+  // neighbours. Where a path of the row meets an edge: the edge rows of the
+  // vertices at its path cells, which on exact counts add nothing new among
+  // the open cells (they lie at distance 3 through a neighbour as well).
   ball_.assign(blocks, BitBlock{});
   const BitBlock* own = matrix.BitRow(row);
   for (std::size_t k = 0; k < blocks; ++k) {
     for (std::size_t w = 0; w < 4; ++w) {
+      const std::size_t base = k * kColumnsPerBlock + w * 64;
       for (std::uint64_t edges = own[k].edge[w]; edges != 0; edges &= edges - 1) {
-        const std::size_t neighbour =
-            k * kColumnsPerBlock + w * 64 + static_cast<std::size_t>(__builtin_ctzll(edges));
-        bitrows::OrPaths(ball_.data(), matrix.BitRow(static_cast<int>(neighbour) + 1), blocks);
+        const int v = static_cast<int>(base) + __builtin_ctzll(edges) + 1;
+        bitrows::OrPaths(ball_.data(), matrix.BitRow(v), blocks);
+      }
+      if (exact) continue;
+      for (std::uint64_t paths = own[k].path[w]; paths != 0; paths &= paths - 1) {
+        const int v = static_cast<int>(base) + __builtin_ctzll(paths) + 1;
+        bitrows::OrEdges(ball_.data(), matrix.BitRow(v), blocks);
       }
     }
   }
-  // Open (neither edge nor path on a clean matrix), not saturated, outside
-  // the ball, and past the diagonal.
+  // Open cells: neither edge nor path, and on rows with codes above 2 not
+  // one of those either.
+  const bool clean_row = matrix.CellsAboveTwo(row) == 0;
+  if (!clean_row) {
+    open_.assign(words, 0);
+    bitrows::MarkEqual(matrix.Row(row), n, 0, open_.data());
+  }
   for (std::size_t t = 0; t < words; ++t) {
     const std::size_t k = t / 4;
     const std::size_t w = t % 4;
@@ -43,9 +59,9 @@ bool RowVacancies::Find(const CellMatrix& matrix, int row, int double_degree) {
     std::uint64_t wanted = ~std::uint64_t{0};
     if (first <= own_index) wanted &= ~std::uint64_t{0} << (own_index + 1 - first);
     if (n < first + 64) wanted &= ~(~std::uint64_t{0} << (n - first));
-    const std::uint64_t taken =
-        own[k].edge[w] | own[k].path[w] | ball_[k].path[w] | saturated_[t];
-    columns_[t] = ~taken & wanted;
+    const std::uint64_t open = clean_row ? ~(own[k].edge[w] | own[k].path[w]) : open_[t];
+    const std::uint64_t taken = ball_[k].path[w] | ball_[k].edge[w] | saturated_[t];
+    columns_[t] = open & ~taken & wanted;
   }
   return true;
 }

@@ -12,13 +12,16 @@ namespace kelvora {
 //
 // On a matrix that KnownExact(), the vacancies of row i are its open cells
 // off the diagonal whose vertex is not saturated and that lie outside the
-// radius-3 ball of i: the union of the path rows of i's neighbours. Other
-// matrices take one test per pair.
+// radius-3 ball of i: the union of the path rows of i's neighbours. On a
+// symmetric matrix without odd codes above 1 the union of the edge rows of
+// the vertices at i's path cells joins it. Other matrices take one test per
+// pair.
 class RowVacancies {
  public:
-  // On a matrix that KnownExact(): Columns() gets the columns j > row for
-  // which IsVacancy(row, j, double_degree) holds, bit k of word t standing
-  // for column 64 t + k + 1. False, and nothing found, on other matrices.
+  // On a matrix that KnownExact(), or is symmetric without odd codes above
+  // 1: Columns() gets the columns j > row for which IsVacancy(row, j,
+  // double_degree) holds, bit k of word t standing for column 64 t + k + 1.
+  // False, and nothing found, on other matrices.
   bool Find(const CellMatrix& matrix, int row, int double_degree);
   const std::vector<std::uint64_t>& Columns() const { return columns_; }
   // For a caller that takes columns away as it goes.
@@ -31,6 +34,7 @@ class RowVacancies {
  private:
   std::vector<std::uint64_t> columns_;
   std::vector<std::uint64_t> saturated_;
+  std::vector<std::uint64_t> open_;
   std::vector<BitBlock> ball_;
   std::vector<int> positions_;
 };

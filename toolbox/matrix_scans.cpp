@@ -41,7 +41,7 @@ RunResult AutoCompleteScan(GraphState& state, Host& host, RefusedEdits& refused)
         if (matrix.IsVacancy(i, j, double_degree)) refused.Record(matrix.ToggleEdge(i, j), i, j);
       }
     };
-    if (vacancies.Find(matrix, i, double_degree)) {
+    if (matrix.KnownExact() && vacancies.Find(matrix, i, double_degree)) {
       // On exact counts an edge i-j placed on a vacancy keeps them exact,
       // and the vacancies of row i it takes away are j, the neighbours of j
       // (now path cells of row i) and the path cells of row j (now at

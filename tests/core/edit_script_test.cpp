@@ -172,6 +172,7 @@ class EditScript {
     ASSERT_EQ(fast_.KnownSymmetric(), reference_.Symmetric());
     // The index against the bytes.
     std::int64_t above_two = 0;
+    std::int64_t odd_above_two = 0;
     for (int r = 1; r <= s_.n; ++r) {
       const BitBlock* bits = fast_.BitRow(r);
       int above = 0;
@@ -192,8 +193,10 @@ class EditScript {
       ASSERT_EQ(fast_.CellsAboveTwo(r), above) << r;
       ASSERT_EQ(fast_.OddCellsAboveTwo(r), odd_above) << r;
       above_two += above;
+      odd_above_two += odd_above;
     }
     ASSERT_EQ(fast_.Clean(), above_two == 0);
+    ASSERT_EQ(fast_.HasOddConflicts(), odd_above_two != 0);
     // Exactness is never claimed falsely, and is known right after the
     // operations that check it afresh.
     const bool fresh = fresh_ && s_.exactness_when_fresh;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/reference_matrix.h"
 #include "tests/toolbox/scan_host.h"
 
 namespace kelvora {
@@ -172,6 +173,90 @@ TEST(AutoCompleteTest, ReportsARefusalOnAHandMadeMatrixOnlyWhenItFinishes) {
     ScanHost host;
     ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Finished);
     EXPECT_TRUE(host.notices.empty());
+  }
+}
+
+// Large matrices of each kind, across the word and block boundaries of the
+// bit rows: AutoComplete and Vacancies against the literal procedures.
+struct LargeCase {
+  const char* name;
+  testing::ReferenceMatrix literal;
+  int d;
+};
+
+std::vector<LargeCase> LargeKinds() {
+  constexpr int kN = 300;
+  std::vector<LargeCase> cases;
+  auto grown = [](int edges, unsigned seed, int d) {
+    testing::ReferenceMatrix m(kN);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> vertex(1, kN);
+    for (int e = 0; e < edges; ++e) {
+      const int a = vertex(random);
+      const int b = vertex(random);
+      if (m.IsVacancy(a, b, d)) {
+        EXPECT_TRUE(m.ToggleEdge(a, b));
+      }
+    }
+    return m;
+  };
+  cases.push_back({"empty", testing::ReferenceMatrix(kN), 34});
+  cases.push_back({"exact", grown(2000, 1, 34), 34});
+  testing::ReferenceMatrix fours = grown(1500, 2, 34);
+  for (int a = 1; a + 7 <= kN; a += 11) {
+    if (fours.M(a, a + 7) == 0) {
+      EXPECT_TRUE(fours.ToggleEdge(a, a + 7));  // second paths
+    }
+  }
+  cases.push_back({"even conflicts", fours, 34});
+  testing::ReferenceMatrix odd = grown(1500, 3, 34);
+  odd.M(5, 260) = odd.M(260, 5) = 3;
+  odd.M(70, 130) = odd.M(130, 70) = 129;
+  cases.push_back({"odd conflicts", odd, 34});
+  testing::ReferenceMatrix unsymmetric = grown(1500, 4, 34);
+  unsymmetric.M(9, 270) = 2;
+  cases.push_back({"unsymmetric", unsymmetric, 34});
+  testing::ReferenceMatrix stale = grown(1500, 5, 34);
+  for (int a = 2; a + 90 <= kN; a += 37) {
+    if (stale.M(a, a + 90) == 2) stale.M(a, a + 90) = stale.M(a + 90, a) = 0;
+  }
+  cases.push_back({"stale counts", stale, 34});
+  return cases;
+}
+
+TEST(AutoCompleteTest, AgreesWithThePlainScanOnLargeMatricesOfEveryKind) {
+  for (LargeCase& c : LargeKinds()) {
+    SCOPED_TRACE(c.name);
+    GraphState state = WithMatrix(c.literal.ToCellMatrix(), c.d);
+    ScanHost host;
+    ASSERT_EQ(AutoComplete(state, host).end, RunEnd::Finished);
+    int placed = 0;
+    for (int i = 1; i <= c.literal.n; ++i) {
+      for (int j = i + 1; j <= c.literal.n; ++j) {
+        if (!c.literal.IsVacancy(i, j, c.d)) continue;
+        testing::ReferenceMatrix trial = c.literal;
+        if (trial.ToggleEdge(i, j)) c.literal = trial;
+        ++placed;
+      }
+    }
+    EXPECT_GT(placed, 0);
+    ASSERT_EQ(state.Matrix, c.literal.ToCellMatrix());
+  }
+}
+
+TEST(VacanciesTest, AgreesWithTheLiteralTestOnLargeMatricesOfEveryKind) {
+  for (LargeCase& c : LargeKinds()) {
+    SCOPED_TRACE(c.name);
+    std::int32_t expected = 0;
+    for (int i = 1; i <= c.literal.n; ++i) {
+      for (int j = i + 1; j <= c.literal.n; ++j) expected += c.literal.IsVacancy(i, j, c.d);
+    }
+    GraphState state = WithMatrix(c.literal.ToCellMatrix(), c.d);
+    ScanHost host;
+    const VacancyCount result = CountVacancies(state, host);
+    ASSERT_EQ(result.run.end, RunEnd::Finished);
+    EXPECT_EQ(result.count, expected);
+    EXPECT_GT(expected, 0);
   }
 }
 
