@@ -1,8 +1,10 @@
 #include "toolbox/smart_fill.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/number_text.h"
