@@ -8,6 +8,7 @@
 #include "core/cell_matrix.h"
 #include "core/host.h"
 #include "core/sequence_queue.h"
+#include "core/permutation_table.h"
 #include "core/status.h"
 
 namespace kelvora {
@@ -76,6 +77,13 @@ struct GraphState {
   std::int16_t SequencePattern = 0;
   SequenceQueue Queue;
   std::vector<StampCell> Stamp;
+
+  // The permutation map: the length L and number of the loaded
+  // permutations, and the permutations themselves (all 0 and empty until a
+  // file is loaded).
+  std::uint8_t PermLength = 0;
+  std::int16_t PermCount = 0;
+  PermutationTable PermTable;
 
   // The long procedure now running (its name), empty when idle. While one
   // runs, nothing may reallocate the matrix or start a second one.

@@ -86,6 +86,10 @@ class Host {
   // The caption of the Toolbox window, which the block fills use to show
   // the column they are weighing.
   virtual void SetToolboxCaption(const std::string& /*text*/) {}
+
+  // The text of cell (row, col) of the permutation grid, 0-based with the
+  // header row and column at 0.
+  virtual void SetPermutationGridText(int /*row*/, int /*col*/, const std::string& /*text*/) {}
 };
 
 }  // namespace kelvora

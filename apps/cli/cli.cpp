@@ -23,6 +23,7 @@ std::vector<Operation> AllOperations() {
   for (Operation& operation : SequenceOperations()) all.push_back(std::move(operation));
   for (Operation& operation : SelectionOperations()) all.push_back(std::move(operation));
   for (Operation& operation : HistoryOperations()) all.push_back(std::move(operation));
+  for (Operation& operation : PermutationOperations()) all.push_back(std::move(operation));
   return all;
 }
 

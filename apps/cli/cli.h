@@ -53,6 +53,7 @@ std::vector<Operation> SequenceOperations();
 std::vector<Operation> HistoryOperations();
 std::vector<Operation> Graph6Operations();
 std::vector<Operation> SelectionOperations();
+std::vector<Operation> PermutationOperations();
 
 // Every operation the tool knows, in the order --help lists them.
 std::vector<Operation> AllOperations();

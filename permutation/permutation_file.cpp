@@ -1,0 +1,119 @@
+#include "permutation/permutation_file.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/number_text.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr const char* kUnchanged = " The loaded permutations are unchanged.";
+
+// The lines of `text` without their ends.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    lines.push_back(text.substr(begin, end - begin));
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    begin = end;
+  }
+  return lines;
+}
+
+std::string LineRefusal(const std::string& name, std::size_t line, const std::string& what) {
+  return "Line " + std::to_string(line) + " of the permutation file \"" + name + "\" " + what +
+         "." + kUnchanged;
+}
+
+// The largest file whose count can stay within 32767 permutations.
+constexpr std::uintmax_t kMaxFileBytes =
+    static_cast<std::uintmax_t>(kMaxPermutationCount + 1) * (kMaxPermutationLineLength + 2);
+
+}  // namespace
+
+Status ReadPermutationText(std::string_view text, const std::string& name,
+                           PermutationTable& table) {
+  if (text.empty()) {
+    return Status::Error("The permutation file \"" + name + "\" is empty." + kUnchanged);
+  }
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::string_view first = lines.empty() ? std::string_view() : lines.front();
+  if (first.find_first_of(",\"") != std::string_view::npos) {
+    return Status::Error(
+        LineRefusal(name, 1, "holds a comma or a double quote, which no permutation holds"));
+  }
+  if (first.size() > static_cast<std::size_t>(kMaxPermutationLineLength)) {
+    return Status::Error(LineRefusal(
+        name, 1, "is longer than 510 characters (a permutation has at most 255 entries)"));
+  }
+  const long long length = RoundHalfEven(static_cast<double>(first.size()) / 2.0);
+  if (length < 1) {
+    return Status::Error(LineRefusal(name, 1, "holds no entry of two characters"));
+  }
+  const long long count = RoundHalfEven((static_cast<double>(text.size()) + 2.0) /
+                                        (static_cast<double>(first.size()) + 2.0));
+  if (count > kMaxPermutationCount) {
+    return Status::Error("The permutation file \"" + name + "\" would hold " +
+                         std::to_string(count) + " permutations, more than 32767." + kUnchanged);
+  }
+
+  PermutationTable read(static_cast<int>(count), static_cast<int>(length));
+  for (int p = 1; p <= read.Count(); ++p) {
+    const std::size_t line_index = static_cast<std::size_t>(p - 1);
+    const std::string_view line =
+        line_index < lines.size() ? lines[line_index] : std::string_view();
+    for (int i = 1; i <= read.Length(); ++i) {
+      const std::size_t start = 2 * static_cast<std::size_t>(i - 1);
+      if (start >= line.size()) break;  // a short line: the rest stay 0
+      const long long entry = RoundHalfEven(LeadingNumber(line.substr(start, 2)));
+      if (entry < 0) {
+        return Status::Error(LineRefusal(name, line_index + 1,
+                                         "holds the negative entry " + std::to_string(entry) +
+                                             " at place " + std::to_string(i)));
+      }
+      read.Set(p, i, static_cast<std::uint8_t>(entry));  // two digits: at most 99
+    }
+  }
+  table = std::move(read);
+  return Status::Ok();
+}
+
+Status LoadPermutationFile(GraphState& state, const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) {
+    return Status::Error("The permutation file \"" + path + "\" does not exist or is no file." +
+                         kUnchanged);
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    return Status::Error("The permutation file \"" + path + "\" cannot be read." + kUnchanged);
+  }
+  if (size > kMaxFileBytes) {
+    return Status::Error("The permutation file \"" + name +
+                         "\" is too large: it would hold more than 32767 permutations." +
+                         kUnchanged);
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    return Status::Error("The permutation file \"" + path + "\" cannot be read." + kUnchanged);
+  }
+  PermutationTable table;
+  if (Status read = ReadPermutationText(text, name, table); !read) return read;
+  state.PermLength = static_cast<std::uint8_t>(table.Length());
+  state.PermCount = static_cast<std::int16_t>(table.Count());
+  state.PermTable = std::move(table);
+  return Status::Ok();
+}
+
+}  // namespace kelvora
