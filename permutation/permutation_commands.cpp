@@ -33,10 +33,13 @@ PermutationRun Refusal(std::string message) {
 
 }  // namespace
 
-int PutPermutation(GraphState& state) {
+int PutPermutation(GraphState& state, Host& host) {
   PermutationPlacer placer(state.PermTable);
-  return placer.PlaceFirstFitting(state.Matrix, state.DoubleDegree, state.CursorRow - 1,
-                                  state.CursorCol - 1);
+  RefusedEdits refused;
+  const int p = placer.PlaceFirstFitting(state.Matrix, state.DoubleDegree, state.CursorRow - 1,
+                                         state.CursorCol - 1, &refused);
+  refused.Report(host, "Put");
+  return p;
 }
 
 PermutationRun ParseBlockIndex(const std::optional<std::string>& answer, int length, int& index) {
@@ -76,7 +79,10 @@ SolveResult SolveMatrix(GraphState& state, Host& host) {
   return SolveMatrixBlocks(state, host, first, last);
 }
 
-SolveResult SolveMatrixBlocks(GraphState& state, Host& host, int first, int last) {
+namespace {
+
+SolveResult SolveBlocks(GraphState& state, Host& host, int first, int last,
+                        RefusedEdits& refused) {
   LongProcedureGuard guard(state, "Solve Matrix");
   if (!guard.acquired()) return {Refusal(guard.Refusal().message()), {}};
   // The command works with the permutations loaded when it starts.
@@ -90,7 +96,8 @@ SolveResult SolveMatrixBlocks(GraphState& state, Host& host, int first, int last
   for (int i = first; i <= last; ++i) {
     for (int j = i + 1; j <= length; ++j) {
       const int p = placer.PlaceFirstFitting(state.Matrix, state.DoubleDegree,
-                                             (i + 1) * length + 2, (j + 1) * length + 2);
+                                             (i + 1) * length + 2, (j + 1) * length + 2,
+                                             &refused);
       // Without permutations no block is tried and nothing is written.
       if (any) {
         result.log.push_back({i, j, p});
@@ -105,9 +112,11 @@ SolveResult SolveMatrixBlocks(GraphState& state, Host& host, int first, int last
   return result;
 }
 
-PermutationRun BlockSweep(GraphState& state, Host& host, BlockSweepOrder order) {
-  static constexpr std::array<const char*, 4> kNames = {"RS", "CS", "RSI", "CSI"};
-  LongProcedureGuard guard(state, kNames[static_cast<std::size_t>(order)]);
+constexpr std::array<const char*, 4> kSweepNames = {"RS", "CS", "RSI", "CSI"};
+
+PermutationRun SweepBlocks(GraphState& state, Host& host, BlockSweepOrder order,
+                           RefusedEdits& refused) {
+  LongProcedureGuard guard(state, kSweepNames[static_cast<std::size_t>(order)]);
   if (!guard.acquired()) return Refusal(guard.Refusal().message());
   PermutationPlacer placer(state.PermTable);
   const int length = placer.Table().Length();
@@ -131,7 +140,7 @@ PermutationRun BlockSweep(GraphState& state, Host& host, BlockSweepOrder order) 
       const int r = by_rows ? outer : inner;
       const int c = by_rows ? inner : outer;
       (void)placer.PlaceFirstFitting(state.Matrix, state.DoubleDegree, (r - 1) * length,
-                                     (c - 1) * length);
+                                     (c - 1) * length, &refused);
       if (!GoOn(host, state, n)) {
         host.SetProgressValue(0);
         return {PermutationEnd::Stopped, {}};
@@ -143,7 +152,7 @@ PermutationRun BlockSweep(GraphState& state, Host& host, BlockSweepOrder order) 
   return {};
 }
 
-PermutationRun SuperBlockSweep(GraphState& state, Host& host) {
+PermutationRun SweepSuperBlocks(GraphState& state, Host& host, RefusedEdits& refused) {
   LongProcedureGuard guard(state, "ESC");
   if (!guard.acquired()) return Refusal(guard.Refusal().message());
   PermutationPlacer placer(state.PermTable);
@@ -160,7 +169,7 @@ PermutationRun SuperBlockSweep(GraphState& state, Host& host) {
           if (!column_taken) {
             column_taken = placer.PlaceFirstFitting(state.Matrix, state.DoubleDegree,
                                                     50 * (s - 1) + a - 1,
-                                                    50 * (s + d - 1) + b - 1) > 0;
+                                                    50 * (s + d - 1) + b - 1, &refused) > 0;
           }
           if (!GoOn(host, state, n)) {
             host.SetProgressValue(0);
@@ -173,6 +182,32 @@ PermutationRun SuperBlockSweep(GraphState& state, Host& host) {
   }
   host.SetProgressValue(0);
   return {};
+}
+
+}  // namespace
+
+// The edits the cell codes refused are reported once the command has
+// finished and released the state.
+SolveResult SolveMatrixBlocks(GraphState& state, Host& host, int first, int last) {
+  RefusedEdits refused;
+  SolveResult result = SolveBlocks(state, host, first, last, refused);
+  if (result.run.end == PermutationEnd::Finished) refused.Report(host, "Solve Matrix");
+  return result;
+}
+
+PermutationRun BlockSweep(GraphState& state, Host& host, BlockSweepOrder order) {
+  RefusedEdits refused;
+  PermutationRun run = SweepBlocks(state, host, order, refused);
+  if (run.end == PermutationEnd::Finished)
+    refused.Report(host, kSweepNames[static_cast<std::size_t>(order)]);
+  return run;
+}
+
+PermutationRun SuperBlockSweep(GraphState& state, Host& host) {
+  RefusedEdits refused;
+  PermutationRun run = SweepSuperBlocks(state, host, refused);
+  if (run.end == PermutationEnd::Finished) refused.Report(host, "ESC");
+  return run;
 }
 
 }  // namespace kelvora

@@ -26,7 +26,9 @@ struct PermutationRun {
 
 // Put: the first permutation in table order that fits into the block whose
 // top-left cell is the cursor cell. The permutation placed, or 0.
-int PutPermutation(GraphState& state);
+// Edits that the cell codes refused are reported to `host` as a notice, as
+// every command here does once it has finished.
+int PutPermutation(GraphState& state, Host& host);
 
 // One block of Solve Matrix: block row and column, and the permutation
 // placed there (0 for none).

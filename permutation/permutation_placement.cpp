@@ -80,7 +80,7 @@ class Snapshot {
 };
 
 bool Place(CellMatrix& matrix, int double_degree, const PermutationTable& table, int row_offset,
-           int col_offset, int p, std::vector<std::uint8_t>& storage) {
+           int col_offset, int p, std::vector<std::uint8_t>& storage, RefusedEdits* refused) {
   if (p < 1 || p > table.Count()) return false;
   std::vector<Target> targets;
   targets.reserve(static_cast<std::size_t>(table.Length()));
@@ -108,7 +108,11 @@ bool Place(CellMatrix& matrix, int double_degree, const PermutationTable& table,
     // An edge this placement has just put there stays; toggling would take
     // it away again.
     if (matrix(target.row, target.col) != 1) {
-      if (matrix.ToggleEdge(target.row, target.col) != EditResult::Done) return refuse();
+      const EditResult result = matrix.ToggleEdge(target.row, target.col);
+      if (result != EditResult::Done) {
+        if (refused != nullptr) refused->Record(result, target.row, target.col);
+        return refuse();
+      }
       added[k] = true;
     }
     if (!matrix.EdgeFits(target.row, target.col, double_degree)) return refuse();
@@ -141,12 +145,19 @@ bool RowsConflict(const std::uint8_t* __restrict u, const std::uint8_t* __restri
   return bad != 0;
 }
 
+// Whether a row holds a code that an added edge could push past 255.
+bool HoldsTopCode(const std::uint8_t* row, std::size_t n) {
+  std::uint8_t top = 0;
+  for (std::size_t x = 0; x < n; ++x) top |= static_cast<std::uint8_t>(row[x] >= 254);
+  return top != 0;
+}
+
 }  // namespace
 
 bool PlacePermutation(CellMatrix& matrix, int double_degree, const PermutationTable& table,
-                      int row_offset, int col_offset, int p) {
+                      int row_offset, int col_offset, int p, RefusedEdits* refused) {
   std::vector<std::uint8_t> storage;
-  return Place(matrix, double_degree, table, row_offset, col_offset, p, storage);
+  return Place(matrix, double_degree, table, row_offset, col_offset, p, storage, refused);
 }
 
 PermutationPlacer::PermutationPlacer(const PermutationTable& table) : table_(table) {
@@ -158,7 +169,7 @@ PermutationPlacer::PermutationPlacer(const PermutationTable& table) : table_(tab
 }
 
 int PermutationPlacer::PlaceFirstFitting(CellMatrix& matrix, int double_degree, int row_offset,
-                                         int col_offset) {
+                                         int col_offset, RefusedEdits* refused) {
   const int count = table_.Count();
   const int length = table_.Length();
   const int n = matrix.size();
@@ -168,7 +179,8 @@ int PermutationPlacer::PlaceFirstFitting(CellMatrix& matrix, int double_degree, 
                       col_offset + length <= n;
   if (length < 1 || !apart || !inside) {
     for (int p = 1; p <= count; ++p) {
-      if (Place(matrix, double_degree, table_, row_offset, col_offset, p, storage)) return p;
+      if (Place(matrix, double_degree, table_, row_offset, col_offset, p, storage, refused))
+        return p;
     }
     return 0;
   }
@@ -192,12 +204,14 @@ int PermutationPlacer::PlaceFirstFitting(CellMatrix& matrix, int double_degree, 
     }
   }
   outside_.assign(static_cast<std::size_t>(length) * static_cast<std::size_t>(length), -1);
+  top_code_.assign(static_cast<std::size_t>(width), -1);
 
   for (int p = 1; p <= count; ++p) {
     // A failed placement leaves the matrix as it was, so what was read
     // from it above stays true until one succeeds.
-    if (proper_[static_cast<std::size_t>(p - 1)] && !WouldPlace(p)) continue;
-    if (Place(matrix, double_degree, table_, row_offset, col_offset, p, storage)) return p;
+    if (proper_[static_cast<std::size_t>(p - 1)] && WouldPlace(p) == Outlook::Fails) continue;
+    if (Place(matrix, double_degree, table_, row_offset, col_offset, p, storage, refused))
+      return p;
   }
   return 0;
 }
@@ -220,7 +234,19 @@ bool PermutationPlacer::OutsideConflict(int r, int c) {
   return known == 1;
 }
 
-bool PermutationPlacer::WouldPlace(int p) {
+bool PermutationPlacer::TopCode(int local) {
+  std::int8_t& known = top_code_[static_cast<std::size_t>(local)];
+  if (known < 0) {
+    const int length = table_.Length();
+    const int first_offset = rows_first_ ? row_offset_ : col_offset_;
+    const int second_offset = rows_first_ ? col_offset_ : row_offset_;
+    const int vertex = local < length ? first_offset + 1 + local : second_offset + 1 + local - length;
+    known = HoldsTopCode(matrix_->Row(vertex), static_cast<std::size_t>(matrix_->size())) ? 1 : 0;
+  }
+  return known == 1;
+}
+
+PermutationPlacer::Outlook PermutationPlacer::WouldPlace(int p) {
   const int length = table_.Length();
   const int width = 2 * length;
   const std::uint8_t* entries = table_.Entries(p);
@@ -230,7 +256,7 @@ bool PermutationPlacer::WouldPlace(int p) {
   for (int j = 0; j < length; ++j) {
     const std::size_t a = static_cast<std::size_t>(row_local(j));
     const std::size_t b = static_cast<std::size_t>(col_local(entries[j] - 1));
-    if (cells_[a * w + b] != 0) return false;
+    if (cells_[a * w + b] != 0) return Outlook::Fails;
   }
 
   // The edges one by one on the cells among the block's vertices, step for
@@ -247,23 +273,26 @@ bool PermutationPlacer::WouldPlace(int p) {
     row_b[a] = 1;
     for (std::size_t i = 0; i < w; ++i) {
       if (row_a[i] == 1) {
-        if (row_b[i] > 253) return false;  // the edit would be refused
+        if (row_b[i] > 253) return Outlook::Unsure;  // the edit may be refused
         row_b[i] = static_cast<std::uint8_t>(row_b[i] + 2);
       }
       if (row_b[i] == 1) {
-        if (row_a[i] > 253) return false;
+        if (row_a[i] > 253) return Outlook::Unsure;
         row_a[i] = static_cast<std::uint8_t>(row_a[i] + 2);
       }
       v[i * w + b] = row_b[i];
       v[i * w + a] = row_a[i];
     }
-    if (row_b[b] > double_degree_ || row_a[a] > double_degree_) return false;
+    // Outside those cells the edit is refused only where a row holds 254
+    // or 255; the placement that would note the refusal is left to decide.
+    if (TopCode(static_cast<int>(a)) || TopCode(static_cast<int>(b))) return Outlook::Unsure;
+    if (row_b[b] > double_degree_ || row_a[a] > double_degree_) return Outlook::Fails;
     for (std::size_t i = 0; i < w; ++i) {
-      if ((i != a && row_a[i] > 2) || (i != b && row_b[i] > 2)) return false;
+      if ((i != a && row_a[i] > 2) || (i != b && row_b[i] > 2)) return Outlook::Fails;
     }
-    if (OutsideConflict(j, entries[j] - 1)) return false;
+    if (OutsideConflict(j, entries[j] - 1)) return Outlook::Fails;
   }
-  return true;
+  return Outlook::Fits;
 }
 
 }  // namespace kelvora

@@ -32,7 +32,7 @@ Status Load(Context& context, const std::string& path) {
 }
 
 Status Put(Context& context, const std::string&) {
-  const int p = PutPermutation(context.state);
+  const int p = PutPermutation(context.state, context.host);
   context.out << (p > 0 ? std::to_string(p) : std::string("-")) << '\n';
   return Status::Ok();
 }

@@ -74,7 +74,8 @@ TEST(PermutationCommandsTest, PutPlacesTheFirstPermutationThatFitsAtTheCursor) {
   UseTable(state, TableOf({{1, 2, 3, 4, 5}, {2, 1, 4, 3, 5}, {5, 4, 3, 2, 1}}));
   state.CursorRow = 1;
   state.CursorCol = 11;
-  EXPECT_EQ(PutPermutation(state), 2);
+  RecordingHost host;
+  EXPECT_EQ(PutPermutation(state, host), 2);
   CellMatrix expected = start;
   for (const auto& [a, b] : {std::pair{1, 12}, {2, 11}, {3, 14}, {4, 13}, {5, 15}})
     ASSERT_EQ(expected.ToggleEdge(a, b), EditResult::Done);
@@ -84,18 +85,55 @@ TEST(PermutationCommandsTest, PutPlacesTheFirstPermutationThatFitsAtTheCursor) {
   const CellMatrix before = state.Matrix;
   state.CursorRow = 17;
   state.CursorCol = 1;
-  EXPECT_EQ(PutPermutation(state), 0);
+  EXPECT_EQ(PutPermutation(state, host), 0);
   EXPECT_TRUE(state.Matrix == before);
   state.CursorRow = 1;
   state.CursorCol = 17;
-  EXPECT_EQ(PutPermutation(state), 0);
+  EXPECT_EQ(PutPermutation(state, host), 0);
   EXPECT_TRUE(state.Matrix == before);
 
   UseTable(state, PermutationTable());
   state.CursorRow = 6;
   state.CursorCol = 16;
-  EXPECT_EQ(PutPermutation(state), 0) << "without a loaded file";
+  EXPECT_EQ(PutPermutation(state, host), 0) << "without a loaded file";
   EXPECT_TRUE(state.Matrix == before);
+  EXPECT_TRUE(host.notices.empty());
+}
+
+TEST(PermutationCommandsTest, EditsTheCellCodesRefuseAreReportedOnceTheCommandEnds) {
+  // With the edge 1-16 and a hand-made code 254 at (11, 16), the edge 1-11
+  // would raise (11, 16) past 255.
+  GraphState state = StateWith(20, 10, {{1, 16}});
+  state.Matrix.Set(11, 16, 254);
+  state.Matrix.Set(16, 11, 254);
+  state.Matrix.RecheckSymmetry();
+  const CellMatrix start = state.Matrix;
+  UseTable(state, TableOf({{1, 2, 3, 4, 5}}));
+  state.CursorRow = 1;
+  state.CursorCol = 11;
+  RecordingHost put;
+  EXPECT_EQ(PutPermutation(state, put), 0);
+  EXPECT_TRUE(state.Matrix == start);
+  EXPECT_EQ(put.notices, (std::vector<std::string>{
+                             "Put could not place 1 edge: a cell code would have left 0..255. The "
+                             "first was at row 1, column 11."}));
+
+  struct Command {
+    const char* name;
+    PermutationRun (*run)(GraphState&, Host&);
+  };
+  for (const Command command : {Command{"RS", RowSweep}, Command{"CSI", ColumnSweepInverse}}) {
+    GraphState swept = state;
+    RecordingHost host;
+    ASSERT_EQ(command.run(swept, host).end, PermutationEnd::Finished);
+    ASSERT_EQ(host.notices.size(), 1u) << command.name;
+    EXPECT_EQ(host.notices[0].rfind(std::string(command.name) + " could not place", 0), 0u)
+        << host.notices[0];
+    CellMatrix plain = start;
+    testing::PlainBlockSweep(plain, 10, swept.PermTable,
+                             command.run == RowSweep ? PlainSweep::Row : PlainSweep::ColumnInverse);
+    EXPECT_TRUE(swept.Matrix == plain) << command.name;
+  }
 }
 
 TEST(PermutationCommandsTest, SolveLogsThePermutationOfEachBlockAndKeepsTheTable) {

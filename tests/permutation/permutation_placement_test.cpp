@@ -97,11 +97,13 @@ PermutationTable RandomTable(std::mt19937& random) {
 
 // The placer against the step-by-step placement on every kind of matrix,
 // block near and on the diagonal, inside, across and outside the edge of
-// the matrix: the same answer and every byte the same, block after block.
+// the matrix: the same answer, every byte the same and the same edits
+// refused by the cell codes, block after block.
 TEST(PermutationPlacementTest, PlacerLeavesExactlyWhatPlacingOneByOneLeaves) {
   std::mt19937 random(20261222);
   int placed = 0;
   int refused = 0;
+  std::int64_t edits_refused = 0;
   for (Kind kind : {Kind::Graph, Kind::Codes, Kind::SymmetricCodes}) {
     for (int round = 0; round < 40; ++round) {
       const int n = std::uniform_int_distribution<int>(8, 40)(random);
@@ -109,24 +111,34 @@ TEST(PermutationPlacementTest, PlacerLeavesExactlyWhatPlacingOneByOneLeaves) {
       CellMatrix fast = RandomMatrix(kind, n, random);
       CellMatrix plain = fast;
       PermutationPlacer placer(RandomTable(random));
+      RefusedEdits fast_refused;
+      RefusedEdits plain_refused;
       std::uniform_int_distribution<int> offset(-2, n);
       for (int block = 0; block < 75; ++block) {
         const int r = offset(random);
         // Half the blocks lie apart from the diagonal by at least the length.
         const int c = block % 2 == 0 ? offset(random) : r + placer.Table().Length() + block % 7;
-        const int expected = PlainFirstFitting(plain, double_degree, placer.Table(), r, c);
-        ASSERT_EQ(placer.PlaceFirstFitting(fast, double_degree, r, c), expected)
+        const int expected =
+            PlainFirstFitting(plain, double_degree, placer.Table(), r, c, &plain_refused);
+        ASSERT_EQ(placer.PlaceFirstFitting(fast, double_degree, r, c, &fast_refused), expected)
             << "kind " << static_cast<int>(kind) << " round " << round << " block " << r << ","
             << c;
         ASSERT_TRUE(fast == plain) << "kind " << static_cast<int>(kind) << " round " << round
                                    << " block " << r << "," << c;
+        ASSERT_EQ(fast_refused.count(), plain_refused.count());
         (expected > 0 ? placed : refused) += 1;
+      }
+      edits_refused += plain_refused.count();
+      if (!plain_refused.empty()) {
+        EXPECT_EQ(fast_refused.first_row(), plain_refused.first_row());
+        EXPECT_EQ(fast_refused.first_col(), plain_refused.first_col());
       }
     }
   }
   // Both outcomes were exercised many times.
   EXPECT_GT(placed, 100);
   EXPECT_GT(refused, 1000);
+  EXPECT_GT(edits_refused, 10) << "edits the cell codes refused";
 }
 
 TEST(PermutationPlacementTest, AFailingEdgeLeavesEveryCountAsItWas) {

@@ -8,16 +8,17 @@
 
 #include "core/cell_matrix.h"
 #include "core/permutation_table.h"
+#include "core/refused_edits.h"
 
 namespace kelvora::testing {
 
 // The placement step by step, as the matrix model describes it, with no
 // short cuts: every edge added and tested in turn, and a refused placement
 // put back from a copy of the whole matrix. The procedures under test must
-// leave exactly the matrix this leaves.
+// leave exactly the matrix this leaves, and note the same refused edits.
 inline bool PlainPlacePermutation(CellMatrix& matrix, int double_degree,
                                   const PermutationTable& table, int row_offset, int col_offset,
-                                  int p) {
+                                  int p, RefusedEdits* refused = nullptr) {
   if (p < 1 || p > table.Count()) return false;
   std::vector<std::pair<int, int>> targets;
   for (int i = 1; i <= table.Length(); ++i) {
@@ -31,9 +32,13 @@ inline bool PlainPlacePermutation(CellMatrix& matrix, int double_degree,
   }
   const CellMatrix before = matrix;
   for (const auto& [row, col] : targets) {
-    if (matrix(row, col) != 1 && matrix.ToggleEdge(row, col) != EditResult::Done) {
-      matrix = before;
-      return false;
+    if (matrix(row, col) != 1) {
+      const EditResult result = matrix.ToggleEdge(row, col);
+      if (result != EditResult::Done) {
+        if (refused != nullptr) refused->Record(result, row, col);
+        matrix = before;
+        return false;
+      }
     }
     if (!matrix.EdgeFits(row, col, double_degree)) {
       matrix = before;
@@ -44,9 +49,10 @@ inline bool PlainPlacePermutation(CellMatrix& matrix, int double_degree,
 }
 
 inline int PlainFirstFitting(CellMatrix& matrix, int double_degree, const PermutationTable& table,
-                             int row_offset, int col_offset) {
+                             int row_offset, int col_offset, RefusedEdits* refused = nullptr) {
   for (int p = 1; p <= table.Count(); ++p) {
-    if (PlainPlacePermutation(matrix, double_degree, table, row_offset, col_offset, p)) return p;
+    if (PlainPlacePermutation(matrix, double_degree, table, row_offset, col_offset, p, refused))
+      return p;
   }
   return 0;
 }
