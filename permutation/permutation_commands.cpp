@@ -63,6 +63,10 @@ PermutationRun ParseBlockIndex(const std::optional<std::string>& answer, int len
 }
 
 SolveResult SolveMatrix(GraphState& state, Host& host) {
+  // Refused before the boxes ask anything.
+  if (state.Busy()) {
+    return {Refusal(LongProcedureGuard(state, "Solve Matrix").Refusal().message()), {}};
+  }
   int first = 0;
   int last = 0;
   const int length = state.PermTable.Length();

@@ -402,6 +402,16 @@ TEST(PermutationCommandsTest, OneLongProcedureAtATimeAndAStopWhenTheProgramClose
     EXPECT_EQ(RowSweep(state, host).end, PermutationEnd::Refused);
     EXPECT_EQ(SuperBlockSweep(state, host).end, PermutationEnd::Refused);
     EXPECT_EQ(SolveMatrixBlocks(state, host, 0, 5).run.end, PermutationEnd::Refused);
+    class Asked : public RecordingHost {
+     public:
+      std::optional<std::string> InputBox(const std::string&, const std::string&) override {
+        ++boxes;
+        return "0";
+      }
+      int boxes = 0;
+    } asked;
+    EXPECT_EQ(SolveMatrix(state, asked).run.end, PermutationEnd::Refused);
+    EXPECT_EQ(asked.boxes, 0) << "refused before asking";
     EXPECT_TRUE(state.Matrix == CellMatrix(50));
   }
   RecordingHost closing;
