@@ -195,4 +195,8 @@ void GuiHost::ShowToolboxCaption() {
   if (toolbox_caption_sink_) toolbox_caption_sink_(text);
 }
 
+void GuiHost::SetPermutationGridText(int row, int col, const std::string& text) {
+  if (grid_text_sink_) grid_text_sink_(row, col, text);
+}
+
 }  // namespace kelvora

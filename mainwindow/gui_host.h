@@ -58,6 +58,9 @@ class GuiHost : public Host {
   void SetToolboxCaptionSink(std::function<void(const std::string&)> sink) {
     toolbox_caption_sink_ = std::move(sink);
   }
+  // Where the permutation grid's texts go.
+  using GridTextSink = std::function<void(int row, int col, const std::string& text)>;
+  void SetPermutationGridSink(GridTextSink sink) { grid_text_sink_ = std::move(sink); }
   void SetMessageAnswerer(MessageAnswerer answerer) { message_answerer_ = std::move(answerer); }
   void SetInputAnswerer(InputAnswerer answerer) { input_answerer_ = std::move(answerer); }
   // The clock that spaces the yields (tests step one by hand).
@@ -94,6 +97,7 @@ class GuiHost : public Host {
   // A fill may change the caption thousands of times a second: the window
   // gets the latest text whenever events run and before the view is drawn.
   void SetToolboxCaption(const std::string& text) override;
+  void SetPermutationGridText(int row, int col, const std::string& text) override;
 
  private:
   void ShowToolboxCaption();
@@ -107,6 +111,7 @@ class GuiHost : public Host {
   std::function<void()> selection_painter_;
   std::function<void(const std::string&)> toolbox_caption_sink_;
   std::optional<std::string> pending_caption_;
+  GridTextSink grid_text_sink_;
   MessageAnswerer message_answerer_;
   InputAnswerer input_answerer_;
   PropertyLabelSink property_label_sink_;

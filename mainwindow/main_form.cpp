@@ -419,6 +419,10 @@ void MainForm::ShowRestored(const Status& status) {
   UpdateUndoCommands();
 }
 
+void MainForm::DrawCellMarkers() {
+  if (pbx_ != nullptr) kelvora::DrawCellMarkers(state_, *pbx_);
+}
+
 void MainForm::RedrawMatrix() { kelvora::RedrawMatrix(state_, surfaces_); }
 
 void MainForm::UpdateViewExtent() {

@@ -44,6 +44,7 @@ class MainForm : public QMainWindow, public Workbench {
   GraphState& State() override { return state_; }
   Host& ProcedureHost() override { return host_; }
   void RedrawMatrix() override;
+  void DrawCellMarkers() override;
   void UpdateViewExtent() override;
   void SetStatusWorking() override;
   void SetStatusReady() override;

@@ -18,6 +18,16 @@ WorkbenchWindows::WorkbenchWindows() : main_(std::make_unique<MainForm>()) {
   main.RegisterToolWindow(ToolWindow::Toolbox, toolbox_);
   main.RegisterToolWindow(ToolWindow::Sequence, sequence_);
   main.RegisterToolWindow(ToolWindow::Properties, properties_);
+  permutation_ = new PermutationForm(main, &main);
+  permutation_->SetFileDialog([&main](const QString& mode, const QString& title,
+                                      const QString& folder, const QString& filter) {
+    return main.ShowFileDialog(mode, title, folder, filter);
+  });
+  main.Gui().SetPermutationGridSink(
+      [permutation = permutation_](int row, int col, const std::string& text) {
+        if (permutation != nullptr) permutation->SetGridText(row, col, text);
+      });
+  main.RegisterToolWindow(ToolWindow::Permutation, permutation_);
   main.SetPropertyLabelSink([properties = properties_](int index, const std::string& text) {
     if (properties != nullptr) properties->SetValueLabel(index, QString::fromStdString(text));
   });
@@ -56,6 +66,7 @@ WorkbenchWindows::~WorkbenchWindows() {
   delete toolbox_;
   delete sequence_;
   delete properties_;
+  delete permutation_;
 }
 
 void WorkbenchWindows::Load() {

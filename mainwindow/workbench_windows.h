@@ -5,6 +5,7 @@
 
 #include "analysis/properties_form.h"
 #include "mainwindow/main_form.h"
+#include "permutation/permutation_form.h"
 #include "sequence/sequence_form.h"
 #include "mainwindow/shortcut_keys.h"
 #include "toolbox/toolbox_form.h"
@@ -28,6 +29,7 @@ class WorkbenchWindows {
   ToolboxForm& Toolbox() { return *toolbox_; }
   PropertiesForm& Properties() { return *properties_; }
   SequenceForm& Sequence() { return *sequence_; }
+  PermutationForm& Permutation() { return *permutation_; }
   ShortcutKeys& Keys() { return *keys_; }
 
  private:
@@ -37,6 +39,7 @@ class WorkbenchWindows {
   QPointer<ToolboxForm> toolbox_;
   QPointer<SequenceForm> sequence_;
   QPointer<PropertiesForm> properties_;
+  QPointer<PermutationForm> permutation_;
 };
 
 }  // namespace kelvora

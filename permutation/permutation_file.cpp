@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "core/file_access.h"
+#include "core/message_text.h"
 #include "core/number_text.h"
 
 namespace kelvora {
@@ -29,8 +30,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 std::string LineRefusal(const std::string& name, std::size_t line, const std::string& what) {
-  return "Line " + std::to_string(line) + " of the permutation file \"" + name + "\" " + what +
-         "." + kUnchanged;
+  return "In " + Quoted(name) + ", line " + std::to_string(line) + ": " + what + "." + kUnchanged;
 }
 
 // The largest file whose count can stay within 32767 permutations.
@@ -42,27 +42,27 @@ constexpr std::uintmax_t kMaxFileBytes =
 Status ReadPermutationText(std::string_view text, const std::string& name,
                            PermutationTable& table) {
   if (text.empty()) {
-    return Status::Error("The permutation file \"" + name + "\" is empty." + kUnchanged);
+    return Status::Error(Quoted(name) + " is empty." + kUnchanged);
   }
   const std::vector<std::string_view> lines = SplitLines(text);
   const std::string_view first = lines.empty() ? std::string_view() : lines.front();
   if (first.find_first_of(",\"") != std::string_view::npos) {
     return Status::Error(
-        LineRefusal(name, 1, "holds a comma or a double quote, which no permutation holds"));
+        LineRefusal(name, 1, "the line holds a comma or a double quote, which no permutation holds"));
   }
   if (first.size() > static_cast<std::size_t>(kMaxPermutationLineLength)) {
     return Status::Error(LineRefusal(
-        name, 1, "is longer than 510 characters (a permutation has at most 255 entries)"));
+        name, 1, "the line is longer than 510 characters (a permutation has at most 255 entries)"));
   }
   const long long length = RoundHalfEven(static_cast<double>(first.size()) / 2.0);
   if (length < 1) {
-    return Status::Error(LineRefusal(name, 1, "holds no entry of two characters"));
+    return Status::Error(LineRefusal(name, 1, "the line holds no entry of two characters"));
   }
   const long long count = RoundHalfEven((static_cast<double>(text.size()) + 2.0) /
                                         (static_cast<double>(first.size()) + 2.0));
   if (count > kMaxPermutationCount) {
-    return Status::Error("The permutation file \"" + name + "\" would hold " +
-                         std::to_string(count) + " permutations, more than 32767." + kUnchanged);
+    return Status::Error(Quoted(name) + " would hold " + std::to_string(count) +
+                         " permutations, more than 32767." + kUnchanged);
   }
 
   PermutationTable read(static_cast<int>(count), static_cast<int>(length));
@@ -75,9 +75,9 @@ Status ReadPermutationText(std::string_view text, const std::string& name,
       if (start >= line.size()) break;  // a short line: the rest stay 0
       const long long entry = RoundHalfEven(LeadingNumber(line.substr(start, 2)));
       if (entry < 0) {
-        return Status::Error(LineRefusal(name, line_index + 1,
-                                         "holds the negative entry " + std::to_string(entry) +
-                                             " at place " + std::to_string(i)));
+        return Status::Error(LineRefusal(
+            name, line_index + 1,
+            "entry " + std::to_string(i) + " is negative (" + std::to_string(entry) + ")"));
       }
       read.Set(p, i, static_cast<std::uint8_t>(entry));  // two digits: at most 99
     }
@@ -88,25 +88,14 @@ Status ReadPermutationText(std::string_view text, const std::string& name,
 
 Status LoadPermutationFile(GraphState& state, const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::is_regular_file(status)) {
-    return Status::Error("The permutation file \"" + path + "\" does not exist or is no file." +
+  std::string text;
+  bool longer = false;
+  if (Status read = ReadFileStart(path, kMaxFileBytes, text, longer); !read) return read;
+  if (longer) {
+    return Status::Error(Quoted(name) +
+                         " is too large: a permutation file holds at most 32767 lines of 510 "
+                         "characters (16 MB)." +
                          kUnchanged);
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    return Status::Error("The permutation file \"" + path + "\" cannot be read." + kUnchanged);
-  }
-  if (size > kMaxFileBytes) {
-    return Status::Error("The permutation file \"" + name +
-                         "\" is too large: it would hold more than 32767 permutations." +
-                         kUnchanged);
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    return Status::Error("The permutation file \"" + path + "\" cannot be read." + kUnchanged);
   }
   PermutationTable table;
   if (Status read = ReadPermutationText(text, name, table); !read) return read;

@@ -19,6 +19,8 @@ class Workbench {
   virtual Host& ProcedureHost() = 0;
 
   virtual void RedrawMatrix() = 0;
+  // One marker for every visible cell, without the grid lines or rulers.
+  virtual void DrawCellMarkers() { RedrawMatrix(); }
   virtual void UpdateViewExtent() = 0;
   virtual void SetStatusWorking() = 0;
   virtual void SetStatusReady() = 0;

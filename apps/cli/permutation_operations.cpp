@@ -54,6 +54,11 @@ Status Solve(Context& context, const std::string& argument) {
   return FromRun(result.run);
 }
 
+Status CheckSolve(const std::string& argument, LineCheck&) {
+  std::vector<long long> values;
+  return ParseIntegers(argument, 2, values);
+}
+
 Operation Sweep(const char* name, const char* help, PermutationRun (*sweep)(GraphState&, Host&)) {
   return {name, "", help, true,
           [sweep](Context& c, const std::string&) { return FromRun(sweep(c.state, c.host)); }};
@@ -64,12 +69,12 @@ Operation Sweep(const char* name, const char* help, PermutationRun (*sweep)(Grap
 std::vector<Operation> PermutationOperations() {
   return {
       {"--perm-load", "FILE", "Loads a permutation file and prints how many it holds.", false,
-       Load},
+       Load, false, CheckFileName},
       {"--perm-put", "", "Places the first permutation that fits at the cursor; prints it or -.",
        true, Put},
       {"--solve", "FIRST,LAST",
        "Solve Matrix for block rows FIRST..LAST; prints i,j=p (or i,j=-) per block.", true,
-       Solve},
+       Solve, false, CheckSolve},
       Sweep("--rs", "Row sweep of the permutations over the blocks of five (RS).", RowSweep),
       Sweep("--cs", "Column sweep (CS).", ColumnSweep),
       Sweep("--rsi", "Row sweep from the right (RSI).", RowSweepInverse),

@@ -49,7 +49,7 @@ TEST(PermutationCliTest, RefusesABadFileOrAnswer) {
   WriteBytes(file, "01,02\r\n");
   testing::CliOutcome outcome = RunCli({"--perm-load", file});
   EXPECT_EQ(outcome.exit_status, 1);
-  EXPECT_NE(outcome.err.find("ine 1 of the permutation file \"bad.txt\""), std::string::npos)
+  EXPECT_NE(outcome.err.find("in 'bad.txt', line 1: the line holds a comma"), std::string::npos)
       << outcome.err;
   outcome = RunCli({"--size", "37", "--solve", "0"});
   EXPECT_EQ(outcome.exit_status, 1);

@@ -86,12 +86,12 @@ struct RefusalCase {
 TEST(PermutationFileTest, RefusesWhatNoPermutationFileHolds) {
   const RefusalCase cases[] = {
       {"empty", "", "is empty"},
-      {"first line of 511", std::string(511, '1') + "\r\n", "Line 1 "},
-      {"comma", "01,02\r\n", "Line 1 "},
-      {"quote", "\"0102\"\r\n", "Line 1 "},
-      {"negative entry", "0102\r\n0201\r\n02-1\r\n", "Line 3 "},
-      {"no entry", "\r\n0102\r\n", "Line 1 "},
-      {"one character", "1", "Line 1 "},
+      {"first line of 511", std::string(511, '1') + "\r\n", "In 'p.txt', line 1: "},
+      {"comma", "01,02\r\n", "In 'p.txt', line 1: "},
+      {"quote", "\"0102\"\r\n", "In 'p.txt', line 1: "},
+      {"negative entry", "0102\r\n0201\r\n02-1\r\n", "In 'p.txt', line 3: entry 2 "},
+      {"no entry", "\r\n0102\r\n", "In 'p.txt', line 1: "},
+      {"one character", "1", "In 'p.txt', line 1: "},
       {"too many", "01\n" + std::string(140000, '\n'), "more than 32767"},
   };
   for (const RefusalCase& c : cases) {
@@ -124,7 +124,7 @@ TEST(PermutationFileTest, LoadingReplacesTheTableOnlyWhenTheFileIsAccepted) {
 
   const Status refused = LoadPermutationFile(state, bad);
   ASSERT_FALSE(refused);
-  EXPECT_NE(refused.message().find("Line 2 of the permutation file \"bad.txt\""),
+  EXPECT_NE(refused.message().find("In 'bad.txt', line 2: entry 2 is negative (-2)"),
             std::string::npos)
       << refused.message();
   EXPECT_FALSE(LoadPermutationFile(state, folder.File("missing.txt")));
