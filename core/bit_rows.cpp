@@ -18,26 +18,15 @@
 
 namespace kelvora::bitrows {
 
-namespace {
-
-#if defined(__GNUC__) && !defined(__clang__)
-// The helpers below take and return vectors only when inlined into the
-// kernels, never across a call, so the vector calling convention is moot.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 // Four words as one vector register where the target has one that wide.
+// No helper takes or returns one: a call across the two builds of a kernel
+// would need a vector calling convention that only one of them has.
 using Lanes = std::uint64_t __attribute__((vector_size(32)));
 
-inline Lanes Load(const std::uint64_t* words) {
-  Lanes lanes;
-  std::memcpy(&lanes, words, sizeof lanes);
-  return lanes;
-}
-
-inline bool Any(Lanes lanes) { return ((lanes[0] | lanes[1]) | (lanes[2] | lanes[3])) != 0; }
-
-}  // namespace
+#define KELVORA_LOAD(lanes, words)       \
+  Lanes lanes;                           \
+  std::memcpy(&lanes, words, sizeof lanes)
+#define KELVORA_ANY(lanes) ((((lanes)[0] | (lanes)[1]) | ((lanes)[2] | (lanes)[3])) != 0)
 
 KELVORA_VECTOR_CLONES
 bool EdgeMeetsPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
@@ -45,13 +34,24 @@ bool EdgeMeetsPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
   // Two blocks between tests: the answer is known early on dense rows, and
   // a test per block would cost more than the words it saves.
   for (; k + 2 <= blocks; k += 2) {
-    const Lanes hit = (Load(a[k].edge) & Load(b[k].path)) | (Load(a[k].path) & Load(b[k].edge)) |
-                      (Load(a[k + 1].edge) & Load(b[k + 1].path)) |
-                      (Load(a[k + 1].path) & Load(b[k + 1].edge));
-    if (Any(hit)) return true;
+    KELVORA_LOAD(ae0, a[k].edge);
+    KELVORA_LOAD(ap0, a[k].path);
+    KELVORA_LOAD(be0, b[k].edge);
+    KELVORA_LOAD(bp0, b[k].path);
+    KELVORA_LOAD(ae1, a[k + 1].edge);
+    KELVORA_LOAD(ap1, a[k + 1].path);
+    KELVORA_LOAD(be1, b[k + 1].edge);
+    KELVORA_LOAD(bp1, b[k + 1].path);
+    const Lanes hit = (ae0 & bp0) | (ap0 & be0) | (ae1 & bp1) | (ap1 & be1);
+    if (KELVORA_ANY(hit)) return true;
   }
   if (k < blocks) {
-    return Any((Load(a[k].edge) & Load(b[k].path)) | (Load(a[k].path) & Load(b[k].edge)));
+    KELVORA_LOAD(ae, a[k].edge);
+    KELVORA_LOAD(ap, a[k].path);
+    KELVORA_LOAD(be, b[k].edge);
+    KELVORA_LOAD(bp, b[k].path);
+    const Lanes hit = (ae & bp) | (ap & be);
+    return KELVORA_ANY(hit);
   }
   return false;
 }
@@ -59,9 +59,12 @@ bool EdgeMeetsPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
 KELVORA_VECTOR_CLONES
 bool EdgeMeetsEdgeOrPath(const BitBlock* a, const BitBlock* b, std::size_t blocks) {
   for (std::size_t k = 0; k < blocks; ++k) {
-    const Lanes be = Load(b[k].edge);
-    const Lanes hit = (Load(a[k].edge) & (be | Load(b[k].path))) | (Load(a[k].path) & be);
-    if (Any(hit)) return true;
+    KELVORA_LOAD(ae, a[k].edge);
+    KELVORA_LOAD(ap, a[k].path);
+    KELVORA_LOAD(be, b[k].edge);
+    KELVORA_LOAD(bp, b[k].path);
+    const Lanes hit = (ae & (be | bp)) | (ap & be);
+    if (KELVORA_ANY(hit)) return true;
   }
   return false;
 }
@@ -69,10 +72,25 @@ bool EdgeMeetsEdgeOrPath(const BitBlock* a, const BitBlock* b, std::size_t block
 KELVORA_VECTOR_CLONES
 void OrPaths(BitBlock* out, const BitBlock* row, std::size_t blocks) {
   for (std::size_t k = 0; k < blocks; ++k) {
-    const Lanes merged = Load(out[k].path) | Load(row[k].path);
+    KELVORA_LOAD(mine, out[k].path);
+    KELVORA_LOAD(theirs, row[k].path);
+    const Lanes merged = mine | theirs;
     std::memcpy(out[k].path, &merged, sizeof merged);
   }
 }
+
+KELVORA_VECTOR_CLONES
+void OrEdges(BitBlock* out, const BitBlock* row, std::size_t blocks) {
+  for (std::size_t k = 0; k < blocks; ++k) {
+    KELVORA_LOAD(mine, out[k].edge);
+    KELVORA_LOAD(theirs, row[k].edge);
+    const Lanes merged = mine | theirs;
+    std::memcpy(out[k].edge, &merged, sizeof merged);
+  }
+}
+
+#undef KELVORA_LOAD
+#undef KELVORA_ANY
 
 void MarkEqual(const std::uint8_t* codes, std::size_t n, std::uint8_t value,
                std::uint64_t* words) {
@@ -96,14 +114,6 @@ void MarkEqual(const std::uint8_t* codes, std::size_t n, std::uint8_t value,
       bits |= static_cast<std::uint64_t>(codes[i] == value) << (i - k);
     }
     words[k / 64] = bits;
-  }
-}
-
-KELVORA_VECTOR_CLONES
-void OrEdges(BitBlock* out, const BitBlock* row, std::size_t blocks) {
-  for (std::size_t k = 0; k < blocks; ++k) {
-    const Lanes merged = Load(out[k].edge) | Load(row[k].edge);
-    std::memcpy(out[k].edge, &merged, sizeof merged);
   }
 }
 
