@@ -124,13 +124,22 @@ std::string SystemReason(int error) {
 std::string CommandLineText(std::string_view message) {
   // Whether a plain word (a capital, then small letters) starts at `at`; a
   // name with inner capitals or other signs ("AutoComplete", "R/C", "N-1")
-  // keeps its case.
-  auto plain_word_at = [](std::string_view text, std::size_t at) {
+  // keeps its case, and so does the first word of a name of several
+  // capitalised words ("Smart Fill", "Fill & Spread").
+  auto capitalised_word_at = [](std::string_view text, std::size_t at) {
     if (at >= text.size() || !IsUpper(text[at])) return false;
     std::size_t end = at + 1;
     while (end < text.size() && IsLower(text[end])) ++end;
     return end == text.size() ||
            std::string_view(" :,;.").find(text[end]) != std::string_view::npos;
+  };
+  auto plain_word_at = [&](std::string_view text, std::size_t at) {
+    if (!capitalised_word_at(text, at)) return false;
+    std::size_t end = at + 1;
+    while (end < text.size() && IsLower(text[end])) ++end;
+    const bool name_goes_on = end + 1 < text.size() && text[end] == ' ' &&
+                              (text[end + 1] == '&' || capitalised_word_at(text, end + 1));
+    return !name_goes_on;
   };
   auto lowered = [](char c) { return static_cast<char>(c - 'A' + 'a'); };
 
