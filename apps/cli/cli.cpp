@@ -1,5 +1,6 @@
 #include "apps/cli/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -174,6 +175,11 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   CliHost host(out, err, progress_on_terminal);
   UndoHistory history;
   Context context{state, host, out, history};
+  // Only a line that takes something back needs the history, whose copy
+  // and comparisons would otherwise cost every operation time for nothing.
+  const bool keep_history = std::any_of(steps.begin(), steps.end(), [](const Step& step) {
+    return step.operation->keeps_history;
+  });
   for (const Step& step : steps) {
     const Operation& operation = *step.operation;
     if (operation.name == "--help") {
@@ -191,7 +197,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     host.SetOperation(operation.name);
     const Status status = operation.run(context, step.argument);
     host.FinishProgress();
-    if (!operation.keeps_history) history.Record(state, operation.name, before);
+    if (keep_history && !operation.keeps_history) history.Record(state, operation.name, before);
     if (!status) return fail(operation.name, status.message());
   }
   return 0;

@@ -38,6 +38,8 @@ TEST(UndoHistoryTest, EveryKindOfCommandIsUndoneAndRedoneExactly) {
   const std::string loaded = folder.File("loaded.mdf");
   const std::string imported = folder.File("imported.txt");
   const std::string stamp = folder.File("stamp.txt");
+  const std::string permutations = folder.File("permutations.txt");
+  testing::WriteBytes(permutations, "0102030405\r\n0201040305\r\n0504030201\r\n");
   ASSERT_EQ(RunCli({"--size", "26", "--autocomplete", "--save", loaded}).exit_status, 0);
   ASSERT_EQ(RunCli({"--size", "5", "--toggle", "1,2", "--toggle", "2,3", "--export", imported})
                 .exit_status,
@@ -64,6 +66,12 @@ TEST(UndoHistoryTest, EveryKindOfCommandIsUndoneAndRedoneExactly) {
       {"fill and spread", {"--size", "37", "--sequence", "0", "--select", "18,28,5,5"},
        {"--fill-spread"}},
       {"space", {"--size", "50", "--select", "1,1,3,50"}, {"--space"}},
+      {"permutation put", {"--size", "50", "--perm-load", permutations, "--select", "9,15,1,1"},
+       {"--perm-put"}},
+      {"solve matrix", {"--size", "37", "--perm-load", permutations}, {"--solve", "0,0"}},
+      {"row sweep", {"--size", "150", "--perm-load", permutations}, {"--rs"}},
+      {"column sweep, inverted", {"--size", "150", "--perm-load", permutations}, {"--csi"}},
+      {"super-block sweep", {"--size", "150", "--perm-load", permutations}, {"--esc"}},
       {"delete", {"--size", "50", "--autocomplete", "--select", "1,1,3,50"}, {"--delete"}},
       {"stamp put",
        {"--size", "50", "--toggle", "1,2", "--select", "1,1,3,3", "--stamp-save", stamp,
