@@ -1,7 +1,6 @@
 #include "analysis/properties_form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPointer>
 
@@ -9,6 +8,7 @@
 #include <cmath>
 
 #include "analysis/properties.h"
+#include "view/tool_window.h"
 
 namespace kelvora {
 
@@ -128,11 +128,9 @@ void PropertiesForm::RefreshFigures() {
 }
 
 void PropertiesForm::closeEvent(QCloseEvent* event) {
-  if (!QCoreApplication::closingDown()) {
-    // The window lives as long as the program: closing only hides it, and
-    // keeps its figures and its timer setting.
-    event->ignore();
-    hide();
+  // The window lives as long as the program: closing only hides it, and
+  // keeps its figures and its timer setting.
+  if (HideInsteadOfClosing(*this, event)) {
     emit ClosedByUser();
     return;
   }

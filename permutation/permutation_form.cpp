@@ -1,13 +1,13 @@
 #include "permutation/permutation_form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFont>
 #include <QPushButton>
 #include <QResizeEvent>
 
 #include "permutation/permutation_commands.h"
 #include "permutation/permutation_file.h"
+#include "view/tool_window.h"
 #include "view/view_geometry.h"
 #include "view/workbench.h"
 
@@ -176,11 +176,9 @@ void PermutationForm::resizeEvent(QResizeEvent* event) {
 }
 
 void PermutationForm::closeEvent(QCloseEvent* event) {
-  if (!QCoreApplication::closingDown()) {
-    // The window lives as long as the program: closing only hides it and
-    // keeps the grid and the loaded permutations.
-    event->ignore();
-    hide();
+  // The window lives as long as the program: closing only hides it and
+  // keeps the grid and the loaded permutations.
+  if (HideInsteadOfClosing(*this, event)) {
     emit ClosedByUser();
     return;
   }

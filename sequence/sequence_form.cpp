@@ -1,7 +1,6 @@
 #include "sequence/sequence_form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QGroupBox>
@@ -13,6 +12,7 @@
 
 #include "sequence/sequence_list_box.h"
 #include "sequence/stamps.h"
+#include "view/tool_window.h"
 #include "view/view_geometry.h"
 #include "view/workbench.h"
 
@@ -308,11 +308,9 @@ void SequenceForm::changeEvent(QEvent* event) {
 }
 
 void SequenceForm::closeEvent(QCloseEvent* event) {
-  if (!QCoreApplication::closingDown()) {
-    // The window lives as long as the program: closing only hides it, with
-    // its list and its settings.
-    event->ignore();
-    hide();
+  // The window lives as long as the program: closing only hides it, with
+  // its list and its settings.
+  if (HideInsteadOfClosing(*this, event)) {
     emit ClosedByUser();
     return;
   }
